@@ -1,0 +1,30 @@
+// mo3: the command-line host. Loads the operator module and drives it for a project.
+#include <CLI/CLI.hpp>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"mo3: render and edit picture-in-picture compositions"};
+  app.require_subcommand(1);
+  CommandOptions options;
+  app.add_option("--module", options.module, "operator module (default: montavo3.so beside mo3)");
+
+  auto* info = app.add_subcommand("info", "show the operator's tag list and revision");
+  auto* exportCmd = app.add_subcommand("export", "print the effect's composition as JSON");
+  exportCmd->add_option("project", options.project, "project file")->required();
+  auto* importCmd = app.add_subcommand("import", "write the effect's composition from JSON");
+  importCmd->add_option("project", options.project, "project file")->required();
+  importCmd->add_option("composition", options.composition, "composition JSON")->required();
+  auto* deleteCmd = app.add_subcommand("delete", "delete the effect's settings file");
+  deleteCmd->add_option("project", options.project, "project file")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  if (*info) return runInfo(options);
+  if (*exportCmd) return runExport(options);
+  if (*importCmd) return runImport(options);
+  return runDelete(options);
+}

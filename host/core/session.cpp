@@ -1,0 +1,20 @@
+#include "core/session.h"
+
+#include <cstdlib>
+
+namespace {
+HostSession gSession;
+}
+
+HostSession& hostSession() { return gSession; }
+
+void hostResetSession() {
+  std::string home = gSession.kvhome;
+  gSession = HostSession{};
+  gSession.kvhome = home;
+}
+
+void hostSetHome(const std::string& kvhome) {
+  gSession.kvhome = kvhome;
+  setenv("KVHOME", kvhome.c_str(), 1);
+}

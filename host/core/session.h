@@ -1,0 +1,72 @@
+// The host's own state: the project being worked on and the counters tests read.
+//
+// This is the host's side of the boundary: mo3 and the tests fill it in before they
+// drive the operator, and the host library calls read it. The operator never sees it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct HostFormat {
+  int32_t width = 1920;
+  int32_t height = 1080;        // lines of a whole frame
+  int32_t pixelAspect = 1000;   // per mille
+  int32_t fps = 25;
+  bool interlaced = false;
+};
+
+struct HostScene {
+  uint32_t id = 0;
+  std::string name;
+  std::string source;  // a video file, or a built-in pattern "pattern:NAME"
+  int32_t frames = 0;  // 0: as long as the source
+};
+
+struct HostStoryboardEntry {
+  uint32_t sceneId = 0;
+};
+
+struct HostEffect {
+  int32_t frames = 250;
+  bool storyboard = false;
+  int32_t handle = 1;
+  int32_t startFrame = 0;
+};
+
+struct HostSession {
+  std::string kvhome;  // also exported as the environment variable KVHOME
+  HostFormat format;
+  int32_t previewWidth = 960;
+  int32_t previewHeight = 540;  // lines of a whole preview frame
+  std::vector<HostScene> scenes;
+  uint32_t activeScene = 0;
+  std::vector<HostStoryboardEntry> storyboard;
+  HostEffect effect;
+  int32_t projectNumber = 1;
+
+  // The GUI screen: the window's size, or 1920 x 1080 square pixels headless.
+  int32_t screenWidth = 1920;
+  int32_t screenHeight = 1080;
+  int32_t screenPixelAspect = 1000;
+
+  // Where opPutField hands rendered fields; it takes ownership. Unset: freed.
+  std::function<void(struct Image*)> outputSink;
+  bool abortRequested = false;
+
+  // Counters and answers for tests.
+  int32_t fieldsHandedOver = 0;
+  int64_t liveImages = 0;
+  int32_t keepRenderedResultCalls = 0;  // mainDontInvalidate... calls
+  int32_t currentScreen = 0;
+  int32_t currentScreenMode = 0;
+  int32_t errorsLogged = 0;
+  std::string lastLogText;
+};
+
+HostSession& hostSession();
+// Back to a new session (counters zero, default project); KVHOME is left alone.
+void hostResetSession();
+// Sets kvhome and the environment variable KVHOME.
+void hostSetHome(const std::string& kvhome);

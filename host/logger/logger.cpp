@@ -1,0 +1,54 @@
+// The host logger: one line per message to stderr and to $KVHOME/log/host.log.
+#include "host/logger.h"
+
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/session.h"
+
+namespace {
+
+const char* levelName(int32_t level) {
+  switch (level) {
+    case kLogError: return "error";
+    case kLogWarning: return "warning";
+    default: return "info";
+  }
+}
+
+void appendToLogFile(const std::string& line) {
+  const char* home = std::getenv("KVHOME");
+  if (!home || !*home) return;
+  const std::string dir = std::string(home) + "/log";
+  mkdir(dir.c_str(), 0755);
+  if (FILE* f = std::fopen((dir + "/host.log").c_str(), "a")) {
+    std::fputs(line.c_str(), f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+void loggerMessage(int32_t level, int32_t line, const char* source, uint32_t moduleCode,
+                   const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  va_end(args);
+
+  char head[160];
+  std::snprintf(head, sizeof head, "%s %s:%d [%08x] ", levelName(level),
+                source ? source : "?", line, moduleCode);
+  const std::string full = std::string(head) + text + "\n";
+  std::fputs(full.c_str(), stderr);
+  appendToLogFile(full);
+
+  HostSession& s = hostSession();
+  if (level >= kLogError) ++s.errorsLogged;
+  s.lastLogText = text;
+}

@@ -1,0 +1,14 @@
+// Host logger.
+#pragma once
+
+#include <cstdint>
+
+enum LogLevel : int32_t {
+  kLogInfo = 2,
+  kLogWarning = 3,
+  kLogError = 4,
+};
+
+// Writes "level source:line text" to stderr and to $KVHOME/log/host.log.
+void loggerMessage(int32_t level, int32_t line, const char* source, uint32_t moduleCode,
+                   const char* format, ...);

@@ -1,0 +1,7 @@
+// The editor's main loop.
+#pragma once
+
+#include <cstdint>
+
+// Runs the editor until the user leaves; 0, or -1 after a failure.
+int32_t runEditor();

@@ -1,0 +1,54 @@
+// Actions 1 to 3: preparing, rendering and finishing a render. While the editor is
+// open they work on the editor's composition and only track the host's preview size.
+#include "entry/actions.h"
+#include "host/op.h"
+#include "host/tx.h"
+#include "lifecycle/lifecycle.h"
+#include "montavo3.h"
+#include "render/field_output.h"
+#include "util/log.h"
+
+int32_t beginRenderAction(const OperatorContext* context) {
+  if (!isSet(gModule.editorOpen)) return prepareRender(context);
+  Image* probe = opAllocImage(-1, -1, kImageYUVA, 4);
+  if (!probe) {
+    MO3_ERROR("the host gives no preview picture");
+    return -1;
+  }
+  gModule.hostPreviewWidth = probe->width;
+  gModule.hostPreviewHeight = static_cast<int16_t>(2 * probe->height);
+  opFreeImage(probe);
+  gModule.renderBackgroundAnim = nullptr;
+  if (gComposition.backgroundType == kBackgroundAnim) {
+    gModule.renderBackgroundAnim = txOpenAnim(&gComposition.backgroundAnimName, nullptr);
+    if (!gModule.renderBackgroundAnim) {
+      MO3_ERROR("cannot open the background animation");
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int32_t endRenderAction() {
+  if (!isSet(gModule.editorOpen)) return finishRender();
+  if (gModule.renderBackgroundAnim) {
+    txCloseAnim(gModule.renderBackgroundAnim, nullptr);
+    gModule.renderBackgroundAnim = nullptr;
+  }
+  return 0;
+}
+
+int32_t renderFieldAction(const OperatorContext* context) {
+  Image* result;
+  if (isSet(gModule.editorOpen) || (context->flags & kFlagPreviewSize)) {
+    result = renderPreviewField(context->fieldNumber);
+  } else {
+    Image* frame = renderFullFrame(context->fieldNumber);
+    if (!frame) return -1;
+    result = opMakeField(frame, 0, (context->flags & kFlagFieldParity) ? 1 : 0);
+    opFreeImage(frame);
+  }
+  if (!result) return -1;
+  opPutField(result);
+  return 0;
+}

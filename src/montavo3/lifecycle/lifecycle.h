@@ -1,0 +1,11 @@
+// Preparing and releasing a render and the editor.
+#pragma once
+
+#include <cstdint>
+
+#include "operator.h"
+
+int32_t openEditor(const OperatorContext* context);
+void closeEditor();
+int32_t prepareRender(const OperatorContext* context);
+int32_t finishRender();

@@ -1,0 +1,258 @@
+#include "model/fields.h"
+
+#include <cstring>
+#include <limits>
+
+#include "composition.h"
+#include "util/byte_io.h"
+
+namespace {
+
+constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t kU32Max = std::numeric_limits<uint32_t>::max();
+constexpr int64_t kI16Min = std::numeric_limits<int16_t>::min();
+constexpr int64_t kI16Max = std::numeric_limits<int16_t>::max();
+
+constexpr FieldDef i32(const char* name, uint32_t offset, uint8_t since = 1,
+                       int64_t lo = kI32Min, int64_t hi = kI32Max) {
+  return {name, FieldType::Int32, offset, 0, since, Absent::Value, 0, 0, lo, hi};
+}
+constexpr FieldDef u32(const char* name, uint32_t offset, uint8_t since = 1) {
+  return {name, FieldType::UInt32, offset, 0, since, Absent::Value, 0, 0, 0, kU32Max};
+}
+constexpr FieldDef i16(const char* name, uint32_t offset, uint8_t since = 1) {
+  return {name, FieldType::Int16, offset, 0, since, Absent::Value, 0, 0, kI16Min, kI16Max};
+}
+constexpr FieldDef colour(const char* name, uint32_t offset) {
+  return {name, FieldType::Colour, offset, 0, 1, Absent::Value, 0, 0, 0, kU32Max};
+}
+constexpr FieldDef media(const char* name, uint32_t offset) {
+  return {name, FieldType::Media, offset, 0, 1, Absent::Value, 0, 0, 0, 0};
+}
+constexpr FieldDef text(const char* name, uint32_t offset, uint16_t chars) {
+  return {name, FieldType::Text, offset, chars, 1, Absent::Value, 0, 0, 0, 0};
+}
+constexpr FieldDef absentAs(FieldDef f, int32_t value) {
+  f.absent = Absent::Value;
+  f.absentValue = value;
+  return f;
+}
+constexpr FieldDef absentKeeps(FieldDef f) {
+  f.absent = Absent::Keep;
+  return f;
+}
+constexpr FieldDef absentCopies(FieldDef f, uint32_t offset) {
+  f.absent = Absent::Copy;
+  f.copyOffset = offset;
+  return f;
+}
+
+#define C(field) offsetof(Composition, field)
+#define L(field) offsetof(Layer, field)
+#define K(field) offsetof(Keyframe, field)
+
+const FieldDef kCompositionFields[] = {
+    u32("formatVersion", C(formatVersion)),
+    absentCopies(u32("effectFrames", C(storedEffectFrames), 8), C(effectFrames)),
+    absentAs(i32("fastPreview", C(fastPreview), 4), 1),
+    absentAs(i32("showLayerNumbers", C(showLayerNumbers), 4), 1),
+    i32("gridOn", C(gridOn), 3),
+    i32("sizeGridOn", C(sizeGridOn), 3),
+    i32("angleSnapOn", C(angleSnapOn), 3),
+    absentAs(i16("gridStepX", C(gridStepX), 3), 10),
+    absentAs(i16("gridStepY", C(gridStepY), 3), 10),
+    absentAs(i16("sizeStepX", C(sizeStepX), 3), 10),
+    absentAs(i16("sizeStepY", C(sizeStepY), 3), 10),
+    absentAs(i32("angleStep", C(angleStep), 3), 10),
+    absentKeeps(i32("editMode", C(editMode), 2, 1, 6)),
+    i32("selectedLayer", C(selectedLayer), 2),
+    i32("selectedKey", C(selectedKey), 2),
+    u32("compositionId", C(compositionId)),
+    i32("backgroundType", C(backgroundType), 1, 1, 5),
+    i32("backgroundFit", C(backgroundFit), 1, 1, 3),
+    u32("tileScale", C(tileScale)),
+    i16("panX", C(panX)),
+    i16("panY", C(panY)),
+    i32("backgroundClipId", C(backgroundClipId)),
+    media("backgroundImageName", C(backgroundImageName)),
+    i32("backgroundImageChosen", C(backgroundImageChosen)),
+    media("backgroundAnimName", C(backgroundAnimName)),
+    i32("backgroundAnimChosen", C(backgroundAnimChosen)),
+    colour("backgroundColour", C(backgroundColour)),
+};
+
+const FieldDef kLayerFields[] = {
+    u32("layerId", L(layerId)),
+    i32("sourceType", L(sourceType), 1, 1, 5),
+    i32("sourceClipId", L(sourceClipId)),
+    media("imageName", L(imageName)),
+    i32("imageChosen", L(imageChosen)),
+    media("animName", L(animName)),
+    i32("animChosen", L(animChosen)),
+    colour("fillColour", L(fillColour)),
+    i32("captionOn", L(captionOn)),
+    i32("captionFitWidth", L(captionFitWidth), 2),
+    text("captionText", L(captionText), kCaptionTextChars),
+    i32("captionPosition", L(captionPosition), 1, 1, 5),
+    text("captionFont", L(captionFont), kCaptionFontChars),
+    i32("captionSize", L(captionSize)),
+    absentAs(i32("captionWidthPercent", L(captionWidthPercent), 2), 100),
+    {"captionStyle", FieldType::Style, L(captionStyle), 0, 1, Absent::Value, 0, 0, 0, 0},
+    i32("borderOn", L(borderOn)),
+    i32("borderType", L(borderType), 1, 1, 2),
+    colour("borderColour", L(borderColour)),
+    media("borderImageName", L(borderImageName)),
+    i32("borderImageChosen", L(borderImageChosen)),
+    i32("borderWidth", L(borderWidth)),
+    i32("softEdge", L(softEdge)),
+    absentCopies(i32("shadowBlur", L(shadowBlur), 6), L(softEdge)),
+    i32("reservedWord", L(reservedWord), 6),
+    absentAs(i32("showPicture", L(showPicture), 6), 1),
+    i32("shadowOn", L(shadowOn)),
+    colour("shadowColour", L(shadowColour)),
+    i32("shadowDirection", L(shadowDirection), 1, 1, 8),
+    i32("shadowDistance", L(shadowDistance)),
+    absentAs(i32("shadowFollowsOpacity", L(shadowFollowsOpacity), 7), 1),
+    i32("maskOn", L(maskOn)),
+    media("maskName", L(maskName)),
+    i32("maskChosen", L(maskChosen)),
+    i32("screenBlend", L(screenBlend), 5),
+    i32("startFrame", L(startFrame)),
+    i32("endFrame", L(endFrame)),
+};
+
+const FieldDef kKeyFields[] = {
+    i32("kind", K(kind), 1, 1, 2),
+    i16("x", K(x)),
+    i16("y", K(y)),
+    i32("frame", K(frame)),
+    i32("segmentType", K(segmentType), 1, 1, 2),
+    i32("easeOut", K(easeOut), 1, 1, 4),
+    i32("easeIn", K(easeIn), 1, 1, 4),
+    i16("cropLeft", K(cropLeft)),
+    i16("cropTop", K(cropTop)),
+    i16("cropRight", K(cropRight)),
+    i16("cropBottom", K(cropBottom)),
+    i16("width", K(width)),
+    i16("height", K(height)),
+    i32("keepAspect", K(keepAspect)),
+    i32("opacity", K(opacity), 1, 0, 255),
+    {"angle", FieldType::Float64, K(angle), 0, 1, Absent::Value, 0, 0, 0, 0},
+    i32("turnDirection", K(turnDirection)),
+    u32("extraTurns", K(extraTurns)),
+};
+
+#undef C
+#undef L
+#undef K
+
+}  // namespace
+
+std::span<const FieldDef> compositionFields() { return kCompositionFields; }
+std::span<const FieldDef> layerFields() { return kLayerFields; }
+std::span<const FieldDef> keyFields() { return kKeyFields; }
+
+size_t fieldBytes(const FieldDef& field) {
+  switch (field.type) {
+    case FieldType::Int16: return 2;
+    case FieldType::Float64: return 8;
+    case FieldType::Media: return kMediaNameBytes;
+    case FieldType::Text: return 2u * field.chars;
+    case FieldType::Style: return kCaptionStyleBytes;
+    default: return 4;
+  }
+}
+
+size_t recordBytes(std::span<const FieldDef> fields, uint32_t version) {
+  size_t total = 0;
+  for (const FieldDef& f : fields)
+    if (version >= f.since) total += fieldBytes(f);
+  return total;
+}
+
+void readFields(std::span<const FieldDef> fields, uint32_t version, ByteReader* in, void* record) {
+  auto* base = static_cast<uint8_t*>(record);
+  for (const FieldDef& f : fields) {
+    uint8_t* at = base + f.offset;
+    if (version < f.since) {
+      if (f.absent == Absent::Keep) continue;
+      int32_t v = f.absentValue;
+      if (f.absent == Absent::Copy) std::memcpy(&v, base + f.copyOffset, 4);
+      if (f.type == FieldType::Int16) {
+        const auto v16 = static_cast<int16_t>(v);
+        std::memcpy(at, &v16, 2);
+      } else {
+        std::memcpy(at, &v, 4);
+      }
+      continue;
+    }
+    switch (f.type) {
+      case FieldType::Int32:
+      case FieldType::UInt32:
+      case FieldType::Colour: {
+        const auto v = static_cast<uint32_t>(in->le(4));
+        std::memcpy(at, &v, 4);
+        break;
+      }
+      case FieldType::Int16: {
+        const auto v = static_cast<uint16_t>(in->le(2));
+        std::memcpy(at, &v, 2);
+        break;
+      }
+      case FieldType::Float64: {
+        const uint64_t bits = in->le(8);
+        std::memcpy(at, &bits, 8);
+        break;
+      }
+      case FieldType::Media:
+      case FieldType::Style:
+        in->take(at, fieldBytes(f));
+        break;
+      case FieldType::Text: {
+        auto* chars = reinterpret_cast<XChar*>(at);
+        for (uint16_t i = 0; i < f.chars; ++i) chars[i] = static_cast<XChar>(in->le(2));
+        chars[f.chars - 1] = 0;  // a text from a file may lack its terminator
+        break;
+      }
+    }
+  }
+}
+
+void writeFields(std::span<const FieldDef> fields, const void* record, ByteWriter* out) {
+  const auto* base = static_cast<const uint8_t*>(record);
+  for (const FieldDef& f : fields) {
+    const uint8_t* at = base + f.offset;
+    switch (f.type) {
+      case FieldType::Int32:
+      case FieldType::UInt32:
+      case FieldType::Colour: {
+        uint32_t v;
+        std::memcpy(&v, at, 4);
+        out->le(v, 4);
+        break;
+      }
+      case FieldType::Int16: {
+        uint16_t v;
+        std::memcpy(&v, at, 2);
+        out->le(v, 2);
+        break;
+      }
+      case FieldType::Float64: {
+        uint64_t bits;
+        std::memcpy(&bits, at, 8);
+        out->le(bits, 8);
+        break;
+      }
+      case FieldType::Media:
+      case FieldType::Style:
+        out->put(at, fieldBytes(f));
+        break;
+      case FieldType::Text: {
+        const auto* chars = reinterpret_cast<const XChar*>(at);
+        for (uint16_t i = 0; i < f.chars; ++i) out->le(chars[i], 2);
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,39 @@
+// The operator's shared conventions and module-wide state.
+//
+// - Operations return 0 for success and -1 for failure, a new picture or null, or a
+//   small answer code (0 meaning cancelled). Nothing throws across the entry points.
+// - Every failure is logged through the host logger at the place it is detected
+//   (util/log.h); callers only pass the result on.
+// - State lives in a few named records: the composition (with the selection and the
+//   host facts) and the module record below. resetModuleState() restores both.
+// - Flags are 32-bit words that count as set only when they equal 1; layer sizes are
+//   even; double-to-integer conversions truncate toward zero.
+#pragma once
+
+#include <cstdint>
+
+#include "composition.h"
+
+struct TxAnim;
+
+// Globals of the entry points: whether render actions work on the editor's
+// composition, and the host's preview size while the editor is open.
+struct ModuleState {
+  int32_t editorOpen;
+  int16_t hostPreviewWidth;
+  int16_t hostPreviewHeight;  // lines of a whole preview frame
+  TxAnim* renderBackgroundAnim;
+};
+
+extern Composition gComposition;
+extern ModuleState gModule;
+
+// Frees every layer and returns the composition and the module record to their
+// state at load: no layers, nothing selected, editor closed.
+void resetModuleState();
+
+// A flag counts as set only when it equals 1.
+inline bool isSet(int32_t flag) { return flag == 1; }
+
+// Sizes are kept even: an odd value is lowered by one (truncation toward zero first).
+inline int32_t evenDown(int32_t value) { return value - (value % 2); }

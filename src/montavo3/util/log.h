@@ -1,0 +1,10 @@
+// Logging helpers: the host logger with the operator's module code and source names.
+#pragma once
+
+#include "host/logger.h"
+
+constexpr uint32_t kModuleCode = 0x3780000;
+
+#define MO3_LOG(level, source, ...) loggerMessage((level), __LINE__, (source), kModuleCode, __VA_ARGS__)
+#define MO3_ERROR(...) MO3_LOG(kLogError, "montavo3", __VA_ARGS__)
+#define MO3_WARNING(...) MO3_LOG(kLogWarning, "montavo3", __VA_ARGS__)
