@@ -25,8 +25,15 @@ struct ModuleState {
   TxAnim* renderBackgroundAnim;
 };
 
+// The editor's own state, from openEditor to closeEditor.
+struct EditorState {
+  int32_t zoomedOut;   // 1: the preview shows the frame at a third, with room around it
+  int32_t editorView;  // 1 path view, 2 time view
+};
+
 extern Composition gComposition;
 extern ModuleState gModule;
+extern EditorState gEditor;
 
 // Frees every layer and returns the composition and the module record to their
 // state at load: no layers, nothing selected, editor closed.

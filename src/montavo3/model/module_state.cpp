@@ -5,10 +5,12 @@
 
 Composition gComposition;
 ModuleState gModule;
+EditorState gEditor;
 
 void resetModuleState() {
   freeAllLayers(&gComposition.layers);
   std::memset(&gComposition, 0, sizeof gComposition);
   lstInit(&gComposition.layers);
   gModule = ModuleState{};
+  gEditor = EditorState{};
 }
