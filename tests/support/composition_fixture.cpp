@@ -1,0 +1,29 @@
+#include "support/composition_fixture.h"
+
+#include "core/session.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "settings/settings_path.h"
+
+void useFrame(int32_t width, int32_t height, uint32_t effectFrames) {
+  Composition& c = gComposition;
+  c.frameWidth = width;
+  c.frameHeight = height;
+  c.frameAspect = 1000;
+  c.effectFrames = effectFrames;
+  c.storedEffectFrames = effectFrames;
+  hostSession().activeScene = 0x1001;
+  chooseSettingsPath(0, 1);
+}
+
+Layer* addLayer(int32_t sourceType, int keys) {
+  Layer* layer = newLayer(sourceType, u"Clip");
+  for (int i = 0; i < keys; ++i) {
+    Keyframe* key = newKeyframe(layer);
+    key->frame = keys > 1 ? layer->endFrame * i / (keys - 1) : 0;
+    key->x = static_cast<int16_t>(key->x + 10 * i);
+    lstAddTail(&layer->keyframes, &key->link);
+  }
+  lstAddTail(&gComposition.layers, &layer->link);
+  return layer;
+}
