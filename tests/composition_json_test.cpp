@@ -1,0 +1,73 @@
+// The JSON form keeps every stored byte: texts with bytes after their terminator,
+// media records that are not the host's plain form, edited styles, exact angles.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "composition_json.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "settings/settings_file.h"
+#include "support/composition_fixture.h"
+#include "support/test_home.h"
+
+namespace {
+
+TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
+  freshTestHome();
+  useFrame(1920, 1080, 50);
+  gComposition.editMode = 1;
+  applyDefaultOptions();
+  Layer* layer = addLayer(kSourceText, 1);
+  xcscpy(layer->captionText, u"long text here");
+  xcscpy(layer->captionText, u"short");  // stale characters stay after the terminator
+  layer->captionFont[3] = 0xD800;         // a lone surrogate
+  layer->imageName.bytes[5] = 7;
+  layer->captionStyle[1000] = 0x5A;
+  auto* key = reinterpret_cast<Keyframe*>(lstFirst(&layer->keyframes));
+  key->angle = 0.1 + 0.2;
+
+  const Layer before = *layer;
+  const Keyframe keyBefore = *key;
+  const Json json = compositionToJson();
+  const Json& lj = json["layers"][0];
+  EXPECT_TRUE(lj["captionText"].is_object());
+  EXPECT_TRUE(lj["captionFont"].is_object());
+  EXPECT_TRUE(lj["imageName"].is_string());
+  EXPECT_TRUE(lj["captionStyle"].is_string());
+  EXPECT_NE(lj["captionStyle"], "default");
+
+  compositionFromJson(json, "test.json");
+  ASSERT_EQ(lstCount(&gComposition.layers), 1);
+  const auto* after = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
+  EXPECT_EQ(std::memcmp(after->captionText, before.captionText, sizeof before.captionText), 0);
+  EXPECT_EQ(std::memcmp(after->captionFont, before.captionFont, sizeof before.captionFont), 0);
+  EXPECT_EQ(std::memcmp(&after->imageName, &before.imageName, sizeof before.imageName), 0);
+  EXPECT_EQ(std::memcmp(after->captionStyle, before.captionStyle, sizeof before.captionStyle), 0);
+  EXPECT_EQ(after->layerId, before.layerId);
+  const auto* keyAfter = reinterpret_cast<Keyframe*>(lstFirst(&after->keyframes));
+  EXPECT_EQ(keyAfter->angle, keyBefore.angle);
+  resetModuleState();
+}
+
+TEST(CompositionJson, LeftOutFieldsTakeNewLayerAndKeyDefaults) {
+  freshTestHome();
+  useFrame(720, 576, 80);
+  const Json json = Json::parse(R"({"layers": [{"sourceType": 4, "startFrame": 12,
+      "keyframes": [{"x": 5, "y": 6, "width": 8, "height": 10}]}]})");
+  compositionFromJson(json, "c.json");
+  const auto* layer = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->endFrame, 79);
+  EXPECT_EQ(layer->shadowDistance, 10);
+  const auto* key = reinterpret_cast<Keyframe*>(lstFirst(&layer->keyframes));
+  EXPECT_EQ(key->frame, 12);  // the layer's start
+  EXPECT_EQ(key->keepAspect, 0);  // a colour area
+  EXPECT_EQ(key->cropLeft, -1);
+  EXPECT_EQ(key->opacity, 255);
+  EXPECT_EQ(gComposition.storedEffectFrames, 80u);  // the project's length
+  EXPECT_EQ(gComposition.currentLayer, layer);
+  resetModuleState();
+}
+
+}  // namespace
