@@ -15,6 +15,9 @@
 #include "composition.h"
 
 struct TxAnim;
+struct MsgQ;
+struct ResStringTable;
+struct ResImageTable;
 
 // Globals of the entry points: whether render actions work on the editor's
 // composition, and the host's preview size while the editor is open.
@@ -29,6 +32,10 @@ struct ModuleState {
 struct EditorState {
   int32_t zoomedOut;   // 1: the preview shows the frame at a third, with room around it
   int32_t editorView;  // 1 path view, 2 time view
+  int32_t timeSliderHeld;
+  ResStringTable* strings;  // the editor's string and image tables
+  ResImageTable* images;
+  MsgQ* queue;              // the editor's message queue
 };
 
 extern Composition gComposition;

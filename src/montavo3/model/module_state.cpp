@@ -2,10 +2,12 @@
 
 #include "model/layers.h"
 #include "montavo3.h"
+#include "render/render_state.h"
 
 Composition gComposition;
 ModuleState gModule;
 EditorState gEditor;
+RenderState gRender;
 
 void resetModuleState() {
   freeAllLayers(&gComposition.layers);

@@ -1,0 +1,21 @@
+// The state of one render, from its preparation (action 1) to its end (action 2),
+// and the tables the editor's playback borrows.
+#pragma once
+
+#include <cstdint>
+
+#include "host/op.h"
+#include "host/tx.h"
+
+struct RenderState {
+  TxAnim** animHandles;    // one per layer position, opened on first use; null: no table
+  int32_t animHandleCount;
+  int32_t* textSizes;      // one text size per layer position (full renders only)
+  int32_t textSizeCount;
+  int32_t playbackMode;    // 1: current layer in full, others outlined; 2: all outlined
+  int32_t frameNoDeinterlace;  // clip frames are never de-interlaced
+  Image* borderBrush;      // 8-bit brush stamped along border rims
+  struct ResImageTable* images;  // a render's image table (the brush's source)
+};
+
+extern RenderState gRender;
