@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/session.h"
 #include "support/test_home.h"
 
 namespace fs = std::filesystem;
@@ -20,10 +21,10 @@ struct CommandRun {
   std::string err;
 };
 
+// Runs mo3 with its output in files of the test's own folder (tests run in parallel).
 CommandRun mo3(const std::string& args) {
-  const std::string dir = fs::temp_directory_path() / "mo3-cli-out";
-  fs::create_directories(dir);
-  const std::string out = dir + "/stdout", err = dir + "/stderr";
+  const std::string dir = hostSession().kvhome;
+  const std::string out = dir + "/mo3.stdout", err = dir + "/mo3.stderr";
   const std::string command = std::string(MO3_BINARY_PATH) + " " + args + " >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
