@@ -63,6 +63,20 @@ struct HostSession {
   int32_t currentScreenMode = 0;
   int32_t errorsLogged = 0;
   std::string lastLogText;
+
+  // The GUI pointer's shape: true while the operator shows the busy pointer.
+  bool busyPointer = false;
+  int32_t busyPointerShown = 0;  // ugBusyPointer calls
+
+  // Media: frames decoded from files or generated from patterns (clips, stills,
+  // animations); the hardware status nxtlGetHardwareStatus reports; the field order
+  // umGetFirstFieldStatus reports (true: even field numbers are the lower field);
+  // field reads of umGetField, and those of them in hardware mode.
+  int64_t framesDecoded = 0;
+  uint32_t hardwareStatus = 0;
+  bool lowerFieldFirst = false;
+  int32_t fieldsRead = 0;
+  int32_t fieldsReadInHardwareMode = 0;
 };
 
 HostSession& hostSession();

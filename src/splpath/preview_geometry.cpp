@@ -1,0 +1,34 @@
+// The mapping between frame pixels and the editor's preview picture.
+#include "host/op.h"
+#include "host/ug.h"
+#include "montavo3.h"
+#include "splpath/path_internal.h"
+
+PreviewGeometry gPreviewGeometry;
+
+const PreviewGeometry* computePreviewGeometry() {
+  const Composition& c = gComposition;
+  PreviewGeometry g{};
+  g.previewWidth = static_cast<int16_t>(c.frameWidth);
+  g.previewHeight = static_cast<int16_t>(c.frameHeight);
+  if (opCalcDims(&g.previewWidth, &g.previewHeight, c.frameAspect, ugGetScreenWidth(),
+                 ugGetScreenHeight(), ugGetPixelAspect(), 4) != 0)
+    SPLPATH_ERROR("cannot fit a %dx%d frame (aspect %d) to the screen", c.frameWidth,
+                  c.frameHeight, c.frameAspect);
+  // A preview without pixels (no frame size known yet) maps one to one.
+  g.scaleX = g.previewWidth > 0 ? static_cast<double>(c.frameWidth) / g.previewWidth : 1.0;
+  g.scaleY = g.previewHeight > 0 ? static_cast<double>(c.frameHeight) / g.previewHeight : 1.0;
+  if (isSet(gEditor.zoomedOut)) {
+    g.scaleX *= 3.0;
+    g.scaleY *= 3.0;
+    g.zoomDivisor = 3;
+    g.insetX = static_cast<int16_t>((g.previewWidth - g.previewWidth / 3) / 2);
+    g.insetY = static_cast<int16_t>((g.previewHeight - g.previewHeight / 3) / 2);
+  } else {
+    g.zoomDivisor = 1;
+    g.insetX = 0;
+    g.insetY = 0;
+  }
+  gPreviewGeometry = g;
+  return &gPreviewGeometry;
+}
