@@ -77,6 +77,13 @@ struct HostSession {
   bool lowerFieldFirst = false;
   int32_t fieldsRead = 0;
   int32_t fieldsReadInHardwareMode = 0;
+
+  // The GUI: the time-code form of ugGetTimeCodeType (1 "000.00:00", else
+  // "00:00:00:00"); the module's entry point, set by whoever loads the module, that
+  // opPreview calls to play the effect; and the frames opPreview has shown.
+  int32_t timeCodeType = 2;
+  int32_t (*operatorAction)(const struct OperatorContext* context) = nullptr;
+  int32_t previewFramesShown = 0;
 };
 
 HostSession& hostSession();

@@ -1,22 +1,94 @@
-// Opening and closing animations of the media library.
-#include <cstdio>
-#include <new>
+// Animations of the media library: GIF, APNG and video files, and numbered image
+// sequences (see tx/sequence.h), played image after image and starting again at the
+// first after the last.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/tx.h"
+#include "media/convert.h"
+#include "media/video.h"
+#include "tx/media_name.h"
 #include "tx/media_path.h"
+#include "tx/sequence.h"
 
 struct TxAnim {
-  std::string file;
+  std::string file;                   // the named file, or the sequence's pattern
+  std::vector<std::string> sequence;  // the images of a sequence; empty for one file
+  MediaVideo video;                   // the file, or the sequence image being shown
+  int32_t position = -1;              // image in video.frame, 0 for the first
+  int32_t count = 0;                  // images in the animation, once known
+  bool pending = false;               // the image in video.frame was not handed out
 };
 
+namespace {
+
+bool openImage(TxAnim* anim, int32_t position) {
+  const std::string& file =
+      anim->sequence.empty() ? anim->file : anim->sequence[static_cast<size_t>(position)];
+  const bool read =
+      mediaVideoOpen(&anim->video, file, MediaAccess::kLibrary) && mediaVideoNext(&anim->video);
+  anim->position = read ? position : -1;
+  return read;
+}
+
+bool toFirstImage(TxAnim* anim) { return openImage(anim, 0); }
+
+// The next image in video.frame; after the last image, the first again.
+bool advance(TxAnim* anim) {
+  if (anim->position < 0) return toFirstImage(anim);  // after a failure, try from the start
+  if (anim->count == 1) return true;             // the one image stays where it is
+  if (!anim->sequence.empty()) {
+    const auto next = anim->position + 1;
+    if (next < static_cast<int32_t>(anim->sequence.size())) return openImage(anim, next);
+    anim->count = next;
+    return toFirstImage(anim);
+  }
+  if (mediaVideoNext(&anim->video)) {
+    ++anim->position;
+    return true;
+  }
+  anim->count = anim->position + 1;
+  return toFirstImage(anim);
+}
+
+}  // namespace
+
 TxAnim* txOpenAnim(const TxName* name, void*) {
-  std::string file;
-  if (!hostMediaFile(name, &file)) return nullptr;
-  FILE* f = std::fopen(file.c_str(), "rb");  // reading is all an animation needs
-  if (!f) return nullptr;
-  std::fclose(f);
-  return new (std::nothrow) TxAnim{file};
+  try {
+    std::string file;
+    if (!name || !hostMediaFile(name, &file)) {
+      const std::string relative = name ? hostMediaNameRawPath(name->bytes) : std::string();
+      if (!relative.empty()) mediaWarn("refused animation outside the home folder", relative);
+      return nullptr;
+    }
+    auto anim = std::make_unique<TxAnim>();
+    anim->file = file;
+    anim->sequence = txSequenceFiles(file);
+    if (!toFirstImage(anim.get())) {
+      mediaWarn("cannot read animation", file);
+      return nullptr;
+    }
+    anim->pending = true;
+    return anim.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+Image* txGetAnimImage(TxAnim* anim, int32_t type, int32_t rewindFirst, int32_t flags) {
+  try {
+    if (!anim || (type != kImageYUVA && type != kImageMask)) return nullptr;
+    bool ready = true;
+    if (rewindFirst == 1) ready = anim->position == 0 || toFirstImage(anim);
+    else if (!anim->pending) ready = advance(anim);
+    anim->pending = false;
+    Image* image = ready ? mediaFrameToImage(anim->video.frame, type, flags) : nullptr;
+    if (!image) mediaWarn("cannot read animation image", anim->file);
+    return image;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 int32_t txCloseAnim(TxAnim* anim, void*) {

@@ -25,10 +25,13 @@ struct TxAnim;     // opaque open animation
 struct TxRequest;  // opaque media request
 
 // The picture named, converted to type (kImageYUVA or kImageMask), or null when it
-// cannot be read. flags 0, or 4 as for opAllocImage.
+// cannot be read. flags 0, or 4 as for opAllocImage. A mask is the picture's alpha
+// when some pixel is not opaque, else its luminance (black 0, white 255).
 Image* txGetOpImage(const TxName* name, int32_t type, int32_t flags);
 
-// Opens the animation; null when it cannot be read. reserved: null.
+// Opens the animation (a GIF, APNG or video file, or a numbered image sequence:
+// "walk_0001.png" when "walk_0002.png" exists, or "walk_%04d.png"); null when it
+// cannot be read. reserved: null.
 TxAnim* txOpenAnim(const TxName* name, void* reserved);
 // rewind 1: the animation's first image, and reading goes on after it; 0: the next
 // image, starting again at the first after the last. Null on failure.

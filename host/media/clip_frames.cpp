@@ -1,0 +1,142 @@
+#include "media/clip_frames.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/session.h"
+#include "media/convert.h"
+#include "media/file_identity.h"
+#include "media/lru.h"
+#include "media/pattern.h"
+#include "media/video.h"
+
+namespace {
+
+constexpr size_t kCachedFrames = 6;
+// Decoders hold a few frames of their own; files beyond these are closed (keeping
+// their index) until they are read again.
+constexpr int kOpenFiles = 4;
+
+struct ClipFile {
+  std::string path;
+  std::optional<FileIdentity> identity;  // unset until the file is first looked at
+  bool readable = false;
+  uint64_t lastUse = 0;
+  MediaVideo video;
+};
+
+struct CachedFrame {
+  std::string source;
+  int32_t frame = -1;  // -1 while the entry holds no frame
+  int32_t width = 0;
+  int32_t height = 0;
+  uint64_t lastUse = 0;
+  std::vector<uint32_t> words;
+};
+
+struct ClipReaderState {
+  std::vector<std::unique_ptr<ClipFile>> files;
+  std::vector<CachedFrame> frames;
+  std::set<std::string> unknownPatterns;  // warned about once
+  uint64_t clock = 0;
+};
+ClipReaderState gClips;
+
+void forgetFrames(const std::string& source) {
+  std::erase_if(gClips.frames, [&](const CachedFrame& f) { return f.source == source; });
+}
+
+void closeIdleFiles(const ClipFile* keep) {
+  std::vector<ClipFile*> open;
+  for (auto& f : gClips.files)
+    if (f.get() != keep && f->video.format) open.push_back(f.get());
+  std::sort(open.begin(), open.end(),
+            [](const ClipFile* a, const ClipFile* b) { return a->lastUse > b->lastUse; });
+  for (size_t i = kOpenFiles - 1; i < open.size(); ++i) mediaVideoClose(&open[i]->video);
+}
+
+// The file's record, indexed again when the file changed since it was last read.
+ClipFile* clipFile(const std::string& path) {
+  auto found = std::find_if(gClips.files.begin(), gClips.files.end(),
+                            [&](const auto& f) { return f->path == path; });
+  ClipFile* file = found != gClips.files.end() ? found->get() : nullptr;
+  if (!file) {
+    gClips.files.push_back(std::make_unique<ClipFile>());
+    file = gClips.files.back().get();
+    file->path = path;
+  }
+  file->lastUse = ++gClips.clock;
+  const FileIdentity now = fileIdentity(path);
+  if (file->identity != now) {
+    forgetFrames(path);
+    mediaVideoClose(&file->video);
+    file->video.times.clear();
+    file->video.keys.clear();
+    file->identity = now;
+    file->readable = now.size >= 0 && mediaVideoOpen(&file->video, path, MediaAccess::kAnyFile) &&
+                     mediaVideoIndex(&file->video);
+    if (!file->readable) {
+      mediaVideoClose(&file->video);
+      mediaWarn("cannot read clip", path);
+    }
+    closeIdleFiles(file);
+  }
+  return file;
+}
+
+const AVFrame* decodedFrame(ClipFile* file, int32_t frame) {
+  if (!file->readable) return nullptr;
+  if (!file->video.format) {
+    if (!mediaVideoOpen(&file->video, file->path, MediaAccess::kAnyFile)) return nullptr;
+    closeIdleFiles(file);
+  }
+  return mediaVideoFrameAt(&file->video, frame);
+}
+
+bool makeFrame(const std::string& source, int32_t frame, const PixelView& out) {
+  if (isPatternSource(source)) {
+    const PatternKind kind = patternKind(source);
+    if (kind == PatternKind::kNone) return false;
+    patternRows(kind, frame, out, 0, out.height);
+    ++hostSession().framesDecoded;
+    return true;
+  }
+  return mediaFrameToWords(decodedFrame(clipFile(source), frame), out);
+}
+
+}  // namespace
+
+int32_t mediaClipLength(const std::string& source) {
+  if (isPatternSource(source)) {
+    if (patternKind(source) != PatternKind::kNone) return kClipEndless;
+    if (gClips.unknownPatterns.insert(source).second) mediaWarn("unknown pattern", source);
+    return 0;
+  }
+  const ClipFile* file = clipFile(source);
+  return file->readable ? static_cast<int32_t>(file->video.times.size()) : 0;
+}
+
+const uint32_t* mediaClipFrame(const std::string& source, int32_t frame, int32_t width,
+                               int32_t height) {
+  if (frame < 0 || width <= 0 || height <= 0) return nullptr;
+  for (CachedFrame& f : gClips.frames)
+    if (f.frame == frame && f.width == width && f.height == height && f.source == source) {
+      f.lastUse = ++gClips.clock;
+      return f.words.data();
+    }
+  CachedFrame& slot = lruSlot(&gClips.frames, kCachedFrames);
+  slot.frame = -1;
+  slot.words.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const PixelView out{reinterpret_cast<uint8_t*>(slot.words.data()), width, height,
+                      static_cast<ptrdiff_t>(width) * 4};
+  if (!makeFrame(source, frame, out)) return nullptr;
+  slot.source = source;
+  slot.frame = frame;
+  slot.width = width;
+  slot.height = height;
+  slot.lastUse = ++gClips.clock;
+  return slot.words.data();
+}

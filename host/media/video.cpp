@@ -1,0 +1,209 @@
+#include "media/video.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
+
+#include <algorithm>
+
+#include "core/session.h"
+#include "host/logger.h"
+
+namespace {
+
+// Demuxers of pictures and of self-contained video files. Playlists, concat lists
+// and other formats that name further files are left out.
+constexpr const char* kLibraryFormats =
+    "image2,apng,gif,gif_pipe,png_pipe,jpeg_pipe,webp_pipe,bmp_pipe,tiff_pipe,dpx_pipe,"
+    "exr_pipe,j2k_pipe,jpegls_pipe,jpegxl_pipe,pam_pipe,pbm_pipe,pgm_pipe,ppm_pipe,pcx_pipe,"
+    "psd_pipe,qoi_pipe,sgi_pipe,svg_pipe,xpm_pipe,matroska,mov,avi,mpeg,mpegts,ogg,flv,nut,"
+    "asf,mxf,yuv4mpegpipe";
+
+int64_t packetTime(const AVPacket& packet) {
+  return packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+}
+
+// The number of a decoded frame: its place among the indexed times, or the one after
+// the last frame when the file is read without an index.
+int32_t frameNumber(const MediaVideo& video) {
+  if (video.times.empty()) return video.position + 1;
+  int64_t t = video.frame->best_effort_timestamp;
+  if (t == AV_NOPTS_VALUE) t = video.frame->pts;
+  if (t == AV_NOPTS_VALUE) return video.position + 1;
+  const auto at = std::lower_bound(video.times.begin(), video.times.end(), t);
+  const auto number = static_cast<int32_t>(at - video.times.begin());
+  return std::min(number, static_cast<int32_t>(video.times.size()) - 1);
+}
+
+// Puts the demuxer at key frame `key`: frame 0 by opening the file again, any other by
+// seeking to its time.
+bool seekToKey(MediaVideo* video, int32_t key) {
+  if (key == 0) return mediaVideoRestart(video);
+  if (av_seek_frame(video->format, video->stream, video->times[static_cast<size_t>(key)],
+                    AVSEEK_FLAG_BACKWARD) < 0)
+    return mediaVideoRestart(video);
+  avcodec_flush_buffers(video->codec);
+  video->position = -1;
+  video->draining = false;
+  video->ended = false;
+  return true;
+}
+
+}  // namespace
+
+MediaQuiet::MediaQuiet() : level(av_log_get_level()) { av_log_set_level(AV_LOG_QUIET); }
+MediaQuiet::~MediaQuiet() { av_log_set_level(level); }
+
+MediaVideo::~MediaVideo() { mediaVideoClose(this); }
+
+void mediaVideoClose(MediaVideo* video) {
+  av_frame_free(&video->frame);
+  av_packet_free(&video->packet);
+  avcodec_free_context(&video->codec);
+  avformat_close_input(&video->format);
+  video->stream = -1;
+  video->position = -1;
+  video->draining = false;
+  video->ended = false;
+}
+
+bool mediaVideoOpen(MediaVideo* video, const std::string& path, MediaAccess access) {
+  mediaVideoClose(video);
+  video->path = path;
+  video->access = access;
+  MediaQuiet quiet;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  av_dict_set(&options, "pattern_type", "none", 0);  // image2: a name is one file
+  if (access == MediaAccess::kLibrary) av_dict_set(&options, "format_whitelist", kLibraryFormats, 0);
+  const std::string url = "file:" + path;
+  const int opened = avformat_open_input(&video->format, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (opened < 0) return false;
+
+  const AVCodec* decoder = nullptr;
+  if (avformat_find_stream_info(video->format, nullptr) < 0 ||
+      (video->stream = av_find_best_stream(video->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder,
+                                           0)) < 0 ||
+      !decoder) {
+    mediaVideoClose(video);
+    return false;
+  }
+  for (unsigned i = 0; i < video->format->nb_streams; ++i)
+    if (static_cast<int>(i) != video->stream) video->format->streams[i]->discard = AVDISCARD_ALL;
+  const AVStream* stream = video->format->streams[video->stream];
+  video->codec = avcodec_alloc_context3(decoder);
+  video->packet = av_packet_alloc();
+  video->frame = av_frame_alloc();
+  if (!video->codec || !video->packet || !video->frame ||
+      avcodec_parameters_to_context(video->codec, stream->codecpar) < 0) {
+    mediaVideoClose(video);
+    return false;
+  }
+  // Slice threads only: a frame comes out for the packets that make it, so the
+  // decode count and the position stay exact.
+  video->codec->thread_count = 0;
+  video->codec->thread_type = FF_THREAD_SLICE;
+  video->codec->pkt_timebase = stream->time_base;
+  if (avcodec_open2(video->codec, decoder, nullptr) < 0) {
+    mediaVideoClose(video);
+    return false;
+  }
+  return true;
+}
+
+bool mediaVideoRestart(MediaVideo* video) {
+  const std::string path = video->path;
+  return mediaVideoOpen(video, path, video->access);
+}
+
+bool mediaVideoIndex(MediaVideo* video) {
+  if (!video->format) return false;
+  std::vector<int64_t> times;
+  std::vector<int64_t> keyTimes;
+  {
+    MediaQuiet quiet;
+    while (av_read_frame(video->format, video->packet) >= 0) {
+      const AVPacket& p = *video->packet;
+      const int64_t t = packetTime(p);
+      const bool counted = p.stream_index == video->stream && !(p.flags & AV_PKT_FLAG_DISCARD);
+      if (counted) {
+        times.push_back(t);
+        if (p.flags & AV_PKT_FLAG_KEY) keyTimes.push_back(t);
+      }
+      av_packet_unref(video->packet);
+      if (counted && t == AV_NOPTS_VALUE) return false;
+    }
+  }
+  if (times.empty()) return false;
+  std::sort(times.begin(), times.end());
+  std::vector<int32_t> keys{0};  // the start is always a place to decode from
+  for (int64_t t : keyTimes)
+    keys.push_back(static_cast<int32_t>(std::lower_bound(times.begin(), times.end(), t) -
+                                        times.begin()));
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  video->times = std::move(times);
+  video->keys = std::move(keys);
+  return mediaVideoRestart(video);
+}
+
+const AVFrame* mediaVideoNext(MediaVideo* video) {
+  if (!video->codec || video->ended) return nullptr;
+  MediaQuiet quiet;
+  for (;;) {
+    const int received = avcodec_receive_frame(video->codec, video->frame);
+    if (received == 0) {
+      ++hostSession().framesDecoded;
+      video->position = frameNumber(*video);
+      return video->frame;
+    }
+    if (received != AVERROR(EAGAIN) || video->draining) {
+      video->ended = true;
+      video->position = -1;
+      return nullptr;
+    }
+    if (av_read_frame(video->format, video->packet) < 0) {
+      avcodec_send_packet(video->codec, nullptr);
+      video->draining = true;
+      continue;
+    }
+    // A packet the decoder refuses is skipped: the frames after it may still decode.
+    if (video->packet->stream_index == video->stream) avcodec_send_packet(video->codec, video->packet);
+    av_packet_unref(video->packet);
+  }
+}
+
+const AVFrame* mediaVideoFrameAt(MediaVideo* video, int32_t number) {
+  if (!video->codec || number < 0 || number >= static_cast<int32_t>(video->times.size()))
+    return nullptr;
+  if (video->position == number) return video->frame;
+  const auto after = std::upper_bound(video->keys.begin(), video->keys.end(), number);
+  const int32_t key = *(after - 1);  // keys[0] is 0
+  // Going on is never dearer than seeking when no key frame lies beyond the next frame.
+  const bool onward = !video->ended && video->position >= 0 && video->position < number &&
+                      key <= video->position + 1;
+  if (!onward && !seekToKey(video, key)) return nullptr;
+  bool justSought = !onward && key > 0;
+  for (;;) {
+    const AVFrame* frame = mediaVideoNext(video);
+    if (!frame) return nullptr;
+    if (video->position < number) {
+      justSought = false;
+      continue;
+    }
+    if (justSought && video->position > number) {
+      // The demuxer landed after the key frame it was asked for: decode from the start.
+      if (!mediaVideoRestart(video)) return nullptr;
+      justSought = false;
+      continue;
+    }
+    return frame;  // the frame, or the next one when the file lacks it
+  }
+}
+
+void mediaWarn(const char* what, const std::string& file) {
+  loggerMessage(kLogWarning, __LINE__, "media", 0, "%s: %s", what, file.c_str());
+}

@@ -1,0 +1,71 @@
+// Decoding the video stream of a media file with FFmpeg: frame after frame for
+// stills and animations, or any frame by its number once the file is indexed (the
+// clip reader). Every frame decoded counts in HostSession::framesDecoded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+
+enum class MediaAccess {
+  kAnyFile,  // a project's clip: any container FFmpeg reads from a local file
+  kLibrary,  // the media library: picture and video containers only, so that no
+             // playlist or reference file can lead FFmpeg to files outside KVHOME
+};
+
+struct MediaVideo {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* frame = nullptr;  // the frame last decoded
+  int stream = -1;
+  std::string path;
+  MediaAccess access = MediaAccess::kAnyFile;
+  // Filled by mediaVideoIndex: the presentation time of every frame in order, and
+  // the frame numbers of the key frames. They survive mediaVideoClose, so that an
+  // indexed file can be closed and opened again without reading it twice.
+  std::vector<int64_t> times;
+  std::vector<int32_t> keys;
+  int32_t position = -1;  // number of the frame in `frame`, -1 for none
+  bool draining = false;  // the demuxer is at its end, the decoder gives out the rest
+  bool ended = false;     // no frame follows
+
+  MediaVideo() = default;
+  MediaVideo(const MediaVideo&) = delete;
+  MediaVideo& operator=(const MediaVideo&) = delete;
+  ~MediaVideo();
+};
+
+// Opens the file's best video stream; false (and nothing open) when it has none or
+// its decoder cannot start.
+bool mediaVideoOpen(MediaVideo* video, const std::string& path, MediaAccess access);
+// Frees the decoder and the demuxer; the index stays.
+void mediaVideoClose(MediaVideo* video);
+// Reads the whole open file once to number its frames, then starts again at the
+// first; false when the stream carries no timestamps or no frame.
+bool mediaVideoIndex(MediaVideo* video);
+// The next frame in presentation order, or null at the end or on an error.
+const AVFrame* mediaVideoNext(MediaVideo* video);
+// Frame `number` of an indexed file, or null.
+const AVFrame* mediaVideoFrameAt(MediaVideo* video, int32_t number);
+// Opens the file again at its first frame (seeking to the start is not reliable in
+// every demuxer).
+bool mediaVideoRestart(MediaVideo* video);
+
+// One warning through the host logger naming the file.
+void mediaWarn(const char* what, const std::string& file);
+
+// Silences FFmpeg's own messages while it lives: a damaged file is reported once, by
+// the host, instead of line after line by the demuxer and decoder.
+struct MediaQuiet {
+  int level;
+  MediaQuiet();
+  ~MediaQuiet();
+  MediaQuiet(const MediaQuiet&) = delete;
+  MediaQuiet& operator=(const MediaQuiet&) = delete;
+};
