@@ -31,35 +31,35 @@ size_t xcslen(const XChar* text) {
 namespace {
 
 // Formats one conversion of an 8-bit printf format with its argument.
-std::string formatOne(const std::string& spec, char conversion, va_list* args) {
+std::string formatOne(const std::string& directive, char conversion, va_list* args) {
   char buf[512];
-  const bool isLong = spec.find('l') != std::string::npos;
-  const bool isLongLong = spec.find("ll") != std::string::npos;
-  const bool isSize = spec.find('z') != std::string::npos;
+  const bool isLong = directive.find('l') != std::string::npos;
+  const bool isLongLong = directive.find("ll") != std::string::npos;
+  const bool isSize = directive.find('z') != std::string::npos;
   switch (conversion) {
     case 'd': case 'i':
-      if (isLongLong) std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, long long));
-      else if (isLong) std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, long));
-      else if (isSize) std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, size_t));
-      else std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, int));
+      if (isLongLong) std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, long long));
+      else if (isLong) std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, long));
+      else if (isSize) std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, size_t));
+      else std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, int));
       return buf;
     case 'u': case 'x': case 'X': case 'o':
-      if (isLongLong) std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, unsigned long long));
-      else if (isLong) std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, unsigned long));
-      else if (isSize) std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, size_t));
-      else std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, unsigned));
+      if (isLongLong) std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, unsigned long long));
+      else if (isLong) std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, unsigned long));
+      else if (isSize) std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, size_t));
+      else std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, unsigned));
       return buf;
     case 'c':
-      std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, int));
+      std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, int));
       return buf;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-      std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, double));
+      std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, double));
       return buf;
     case 's':
-      std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*args, const char*));
+      std::snprintf(buf, sizeof buf, directive.c_str(), va_arg(*args, const char*));
       return buf;
     default:
-      return spec;
+      return directive;
   }
 }
 
