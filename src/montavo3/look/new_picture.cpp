@@ -1,0 +1,30 @@
+#include "look/new_picture.h"
+
+#include <cstring>
+
+#include "util/log.h"
+
+Image* newPicture(int32_t width, int32_t height, int32_t type, const char* purpose) {
+  Image* picture = opAllocImage(width, height, type, 0);
+  if (!picture) {
+    MO3_ERROR("cannot make the %s (%d x %d)", purpose, width, height);
+    return nullptr;
+  }
+  std::memset(picture->data, 0, static_cast<size_t>(picture->lineStride) * static_cast<size_t>(height));
+  return picture;
+}
+
+Image* resampledPicture(const Image* source, int32_t width, int32_t height, const char* purpose) {
+  Image* picture = newPicture(width, height, source->type, purpose);
+  if (picture && opScaleImage(source, picture, 0) != 0) {
+    MO3_ERROR("cannot scale the %s to %d x %d", purpose, width, height);
+    opFreeImage(picture);
+    return nullptr;
+  }
+  return picture;
+}
+
+void freePictures(std::initializer_list<Image*> pictures) {
+  for (Image* picture : pictures)
+    if (picture) opFreeImage(picture);
+}

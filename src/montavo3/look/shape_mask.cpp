@@ -1,0 +1,47 @@
+// The shape mask: where the layer picture may be seen.
+#include "look/look.h"
+#include "look/new_picture.h"
+#include "montavo3.h"
+#include "util/log.h"
+
+namespace {
+
+// A mask image lets the picture through only where it is near white: 240 and up.
+constexpr uint8_t kMaskShowsFrom = 240;
+
+bool maskShows(uint8_t value) { return value >= kMaskShowsFrom; }
+
+}  // namespace
+
+void alphaToMask(YuvaView picture, MaskView mask, RowRange rows) {
+  for (int32_t y = rows.begin; y < rows.end; ++y) {
+    const uint32_t* in = picture.row(y);
+    uint8_t* out = mask.row(y);
+    for (int32_t x = 0; x < mask.width; ++x) out[x] = alphaOf(in[x]);
+  }
+}
+
+void keepWhereMaskShows(YuvaView picture, MaskView mask, RowRange rows) {
+  for (int32_t y = rows.begin; y < rows.end; ++y) {
+    const uint32_t* in = picture.row(y);
+    uint8_t* out = mask.row(y);
+    for (int32_t x = 0; x < mask.width; ++x) out[x] = maskShows(out[x]) ? alphaOf(in[x]) : 0;
+  }
+}
+
+Image* shapeMask(const Image* picture, const Layer* layer) {
+  if (!isSet(layer->maskOn)) {
+    Image* mask = newPicture(picture->width, picture->height, kImageMask, "shape mask");
+    if (mask) alphaToMask(yuvaView(picture), maskView(mask), allRows(maskView(mask)));
+    return mask;
+  }
+  Image* maskImage = txGetOpImage(&layer->maskName, kImageMask, 0);
+  if (!maskImage) {
+    MO3_ERROR("cannot read the layer's mask image");
+    return nullptr;
+  }
+  Image* mask = resampledPicture(maskImage, picture->width, picture->height, "shape mask");
+  opFreeImage(maskImage);
+  if (mask) keepWhereMaskShows(yuvaView(picture), maskView(mask), allRows(maskView(mask)));
+  return mask;
+}

@@ -1,0 +1,334 @@
+// A layer's shape: the shape mask with and without a mask image, the border ring
+// stamped with the brush, and the mask applied to the picture.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "host/gx.h"
+#include "host/ug.h"
+#include "look/look.h"
+#include "render/render_state.h"
+#include "support/test_home.h"
+#include "tx/media_name.h"
+
+namespace {
+
+using Plane = std::vector<uint8_t>;
+
+Image* maskOf(int w, int h, const Plane& values) {
+  Image* mask = opAllocImage(w, h, kImageMask, 0);
+  std::memcpy(mask->data, values.data(), values.size());
+  return mask;
+}
+
+Image* filled(int w, int h, uint32_t colour) {
+  Image* picture = opAllocImage(w, h, kImageYUVA, 0);
+  gxSetImage(picture, colour, 0);
+  return picture;
+}
+
+uint8_t maskAt(const Image* mask, int x, int y) { return static_cast<const uint8_t*>(mask->data)[y * mask->width + x]; }
+uint32_t& wordAt(const Image* picture, int x, int y) { return static_cast<uint32_t*>(picture->data)[y * picture->width + x]; }
+
+Plane maskRow(const Image* mask, int y) {
+  const auto* row = static_cast<const uint8_t*>(mask->data) + y * mask->width;
+  return Plane(row, row + mask->width);
+}
+
+Plane maskColumn(const Image* mask, int x) {
+  Plane out;
+  for (int y = 0; y < mask->height; ++y) out.push_back(maskAt(mask, x, y));
+  return out;
+}
+
+// A filled disc of diameter d, as the brush is drawn: 255 inside, 0 outside.
+Image* discBrush(int d) {
+  Image* brush = opAllocImage(d, d, kImageMask, 0);
+  for (int y = 0; y < d; ++y)
+    for (int x = 0; x < d; ++x) {
+      const double dx = x + 0.5 - d / 2.0, dy = y + 0.5 - d / 2.0;
+      static_cast<uint8_t*>(brush->data)[y * d + x] = dx * dx + dy * dy <= d * d / 4.0 ? 255 : 0;
+    }
+  return brush;
+}
+
+TxName mediaName(const std::string& path) {
+  TxName name{};
+  hostMediaNameMake(name.bytes, path);
+  return name;
+}
+
+// Every test starts from a fresh host and ends with as many live pictures as it began.
+class LookShape : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    freshTestHome();
+    startImages = hostSession().liveImages;
+    layer.borderOn = 1;
+    layer.borderType = 2;
+    layer.borderColour = blue;
+  }
+  void TearDown() override {
+    if (gRender.borderBrush) opFreeImage(gRender.borderBrush);
+    gRender.borderBrush = nullptr;
+    EXPECT_EQ(hostSession().liveImages, startImages);
+  }
+
+  int64_t startImages = 0;
+  Layer layer{};
+  const uint32_t red = ugRGB2YUV(0xC04020FF);
+  const uint32_t blue = ugRGB2YUV(0x2040E0FF);
+};
+
+TEST_F(LookShape, WithoutAMaskImageTheShapeIsTheAlpha) {
+  Image* picture = filled(3, 2, red);
+  const uint8_t alphas[] = {0, 1, 10, 11, 200, 255};
+  for (int i = 0; i < 6; ++i) wordAt(picture, i % 3, i / 3) = withAlpha(red, alphas[i]);
+  layer.maskOn = 2;  // a flag counts only as 1
+  Image* mask = shapeMask(picture, &layer);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->type, kImageMask);
+  EXPECT_EQ(maskRow(mask, 0), (Plane{0, 1, 10}));
+  EXPECT_EQ(maskRow(mask, 1), (Plane{11, 200, 255}));
+  opFreeImage(mask);
+  opFreeImage(picture);
+}
+
+TEST_F(LookShape, MaskImageHidesTheLayerBelow240) {
+  // A grey 4 x 2 mask image of the picture's size, read from the media library.
+  const Plane grey = {239, 240, 255, 0, 241, 239, 240, 128};
+  writeHomeFile("/imagepool/shape.pgm", "P5\n4 2\n255\n" + std::string(grey.begin(), grey.end()));
+  Image* picture = filled(4, 2, red);
+  wordAt(picture, 1, 0) = withAlpha(red, 90);
+  wordAt(picture, 0, 1) = withAlpha(red, 30);
+  layer.maskOn = 1;
+  layer.maskName = mediaName("/imagepool/shape.pgm");
+  Image* mask = shapeMask(picture, &layer);
+  ASSERT_NE(mask, nullptr);
+  // 240 and up let the picture's alpha through, anything darker hides it.
+  EXPECT_EQ(maskRow(mask, 0), (Plane{0, 90, 255, 0}));
+  EXPECT_EQ(maskRow(mask, 1), (Plane{30, 0, 255, 0}));
+  opFreeImage(mask);
+  opFreeImage(picture);
+}
+
+TEST_F(LookShape, UnreadableMaskImageFailsWithOneError) {
+  writeHomeFile("/imagepool/broken.png", "not a picture");
+  Image* picture = filled(4, 2, red);
+  layer.maskOn = 1;
+  for (const char* path : {"/imagepool/missing.png", "/imagepool/broken.png"}) {
+    layer.maskName = mediaName(path);
+    const int errors = hostSession().errorsLogged;
+    EXPECT_EQ(shapeMask(picture, &layer), nullptr) << path;
+    EXPECT_EQ(hostSession().errorsLogged, errors + 1) << path;
+  }
+  opFreeImage(picture);
+}
+
+TEST_F(LookShape, BorderWidthIsTheEvenPercentOfTheSmallerSide) {
+  const int cases[][4] = {
+      // width, height, borderWidth, b
+      {100, 60, 5, 2},  {101, 60, 5, 2},      {100, 60, 1, 0},        {100, 60, 0, 0},
+      {640, 360, 5, 18}, {1920, 1080, 10, 108}, {100, 60, -5, -1 /* too wide */},
+  };
+  for (const auto& c : cases) EXPECT_EQ(borderThickness(c[0], c[1], c[2]), c[3]) << c[0] << "x" << c[1] << " " << c[2] << "%";
+}
+
+// The stamping as the rule reads: the whole brush at every rim pixel, its pixels of
+// 255 setting the ring.
+Plane referenceRing(const Plane& shape, int w, int h, const Plane& brush, int d) {
+  const auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h ? shape[y * w + x] : 0; };
+  Plane ring((w + d) * (h + d), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool rim = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) rim = rim || ((dx || dy) && !at(x + dx, y + dy));
+      if (!at(x, y) || !rim) continue;
+      for (int by = 0; by < d; ++by)
+        for (int bx = 0; bx < d; ++bx)
+          if (brush[by * d + bx] == 255) ring[(y + by) * (w + d) + x + bx] = 255;
+    }
+  return ring;
+}
+
+TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
+  std::mt19937 random(5);
+  const int w = 17, h = 11, d = 6;
+  // A disc, a hollow square (two runs in its middle rows) and scattered values.
+  Image* disc = discBrush(d);
+  Plane discBytes(static_cast<uint8_t*>(disc->data), static_cast<uint8_t*>(disc->data) + d * d);
+  opFreeImage(disc);
+  Plane hollow(d * d, 255), scattered(d * d);
+  for (int y = 1; y < d - 1; ++y)
+    for (int x = 1; x < d - 1; ++x) hollow[y * d + x] = 0;
+  for (uint8_t& v : scattered) v = random() % 3 ? 255 : static_cast<uint8_t>(random() % 255);
+  for (const Plane& brush : {discBytes, hollow, scattered})
+    for (int density : {2, 4, 8}) {
+      // Shapes with holes and islands: each pixel set with chance 1 - 1 / density.
+      Plane shape(w * h);
+      for (uint8_t& v : shape) v = random() % density ? static_cast<uint8_t>(1 + random() % 255) : 0;
+      Plane brushCopy = brush, shapeCopy = shape, ring((w + d) * (h + d), 0);
+      const MaskView brushView{brushCopy.data(), d, d};
+      std::vector<BrushSpan> spans(static_cast<size_t>(brushSpans(brushView, nullptr)));
+      brushSpans(brushView, spans.data());
+      const MaskView shapeView{shapeCopy.data(), w, h};
+      const MaskView ringView{ring.data(), w + d, h + d};
+      stampRim(shapeView, spans.data(), static_cast<int32_t>(spans.size()), ringView, {0, 4});
+      stampRim(shapeView, spans.data(), static_cast<int32_t>(spans.size()), ringView, {4, h});
+      EXPECT_EQ(ring, referenceRing(shape, w, h, brush, d)) << "density " << density;
+    }
+}
+
+TEST_F(LookShape, FivePercentBorderRingsA100By60PictureTo104By64) {
+  gRender.borderBrush = discBrush(4);  // 2b across: stamped as drawn
+  Image* picture = filled(100, 60, red);
+  Image* mask = shapeMask(picture, &layer);
+  layer.borderWidth = 5;
+  const BorderedPicture bordered = addBorder(picture, mask, &layer);  // frees picture and mask
+  ASSERT_NE(bordered.picture, nullptr);
+  EXPECT_EQ(bordered.width, 2);
+  for (const Image* p : {bordered.picture, bordered.shape, bordered.ring}) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width, 104);
+    EXPECT_EQ(p->height, 64);
+  }
+  const Image* ring = bordered.ring;
+  // The brush's corner is at each rim pixel, so the band is two pixels wide on the
+  // left and top and one on the right and bottom; the shape's own pixels are cleared.
+  Plane across(104, 0), down(64, 0);
+  across[0] = across[1] = across[102] = 255;
+  down[0] = down[1] = down[62] = 255;
+  EXPECT_EQ(maskRow(ring, 30), across);
+  EXPECT_EQ(maskColumn(ring, 50), down);
+  // The disc rounds the corners.
+  EXPECT_EQ(maskAt(ring, 0, 0), 0);
+  EXPECT_EQ(maskAt(ring, 1, 0), 255);
+  EXPECT_EQ(maskAt(ring, 0, 1), 255);
+  EXPECT_EQ(maskAt(ring, 102, 62), 0);
+  EXPECT_EQ(maskAt(ring, 101, 62), 255);
+
+  // The outer shape is the ring and the picture; the border colour shows on the ring.
+  const Image* shape = bordered.shape;
+  for (int x = 0; x < 104; ++x) EXPECT_EQ(maskAt(shape, x, 30), x < 103 ? 255 : 0) << x;
+  EXPECT_EQ(maskAt(shape, 0, 0), 0);
+  EXPECT_EQ(maskAt(shape, 1, 0), 255);
+  const Image* out = bordered.picture;
+  EXPECT_EQ(wordAt(out, 50, 30), red);
+  EXPECT_EQ(wordAt(out, 2, 2), red);
+  EXPECT_EQ(wordAt(out, 1, 30), blue);
+  EXPECT_EQ(wordAt(out, 102, 30), blue);
+  EXPECT_EQ(wordAt(out, 0, 0), withAlpha(blue, 0));
+  EXPECT_EQ(wordAt(out, 103, 30), withAlpha(blue, 0));
+  for (Image* p : {bordered.picture, bordered.shape, bordered.ring}) opFreeImage(p);
+}
+
+TEST_F(LookShape, BorderShowsThroughHolesAndFaintPixelsTurnTransparent) {
+  gRender.borderBrush = discBrush(8);
+  Image* picture = filled(20, 20, red);
+  wordAt(picture, 10, 10) = withAlpha(red, 0);   // a hole
+  wordAt(picture, 5, 5) = withAlpha(red, 10);    // faint: shown transparent
+  wordAt(picture, 15, 5) = withAlpha(red, 11);   // kept
+  Image* mask = shapeMask(picture, &layer);
+  layer.borderWidth = 20;  // b = 4
+  const BorderedPicture bordered = addBorder(picture, mask, &layer);
+  ASSERT_NE(bordered.picture, nullptr);
+  ASSERT_EQ(bordered.width, 4);
+  EXPECT_EQ(maskAt(bordered.ring, 14, 14), 255);  // the hole, at (4, 4) inside
+  EXPECT_EQ(maskAt(bordered.shape, 14, 14), 255);
+  EXPECT_EQ(wordAt(bordered.picture, 14, 14), blue);
+  EXPECT_EQ(wordAt(bordered.picture, 9, 9), withAlpha(red, 0));
+  EXPECT_EQ(wordAt(bordered.picture, 19, 9), withAlpha(red, 11));
+  EXPECT_EQ(maskAt(bordered.ring, 9, 9), 0);
+  for (Image* p : {bordered.picture, bordered.shape, bordered.ring}) opFreeImage(p);
+}
+
+TEST_F(LookShape, ScaledBrushAndBorderImageMakeAClosedRing) {
+  gRender.borderBrush = discBrush(64);
+  writeHomeFile("/imagepool/frame.ppm", "P6\n3 3\n255\n" + std::string(27, '\x80'));
+  layer.borderType = 1;
+  layer.borderImageName = mediaName("/imagepool/frame.ppm");
+  layer.borderWidth = 10;
+  Image* picture = filled(80, 60, red);
+  const BorderedPicture bordered = addBorder(picture, shapeMask(picture, &layer), &layer);
+  ASSERT_NE(bordered.picture, nullptr);
+  const int b = bordered.width;
+  ASSERT_EQ(b, 6);
+  const uint32_t grey = ugRGB2YUV(0x808080FF);
+  for (int y = 0; y < 60 + 2 * b; ++y)
+    for (int x = 0; x < 80 + 2 * b; ++x) {
+      const bool inside = x >= b && y >= b && x < 80 + b && y < 60 + b;
+      const uint8_t r = maskAt(bordered.ring, x, y);
+      if (inside) {
+        EXPECT_EQ(r, 0) << x << "," << y;
+      }
+      EXPECT_EQ(maskAt(bordered.shape, x, y), inside || r ? 255 : 0) << x << "," << y;
+      if (r > 10 && !inside) {
+        EXPECT_EQ(wordAt(bordered.picture, x, y), grey) << x << "," << y;
+      }
+    }
+  // Just outside the middle of each side the band is closed.
+  for (const auto& p : {std::pair{b - 1, 30 + b}, {80 + b, 30 + b}, {40 + b, b - 1}, {40 + b, 60 + b}})
+    EXPECT_EQ(maskAt(bordered.ring, p.first, p.second), 255) << p.first << "," << p.second;
+  for (Image* p : {bordered.picture, bordered.shape, bordered.ring}) opFreeImage(p);
+}
+
+TEST_F(LookShape, NarrowBorderChangesNothing) {
+  Image* picture = filled(100, 60, red);
+  Image* mask = shapeMask(picture, &layer);
+  layer.borderWidth = 1;  // 1 % of 100 and of 60 lower to 0
+  const BorderedPicture bordered = addBorder(picture, mask, &layer);
+  EXPECT_EQ(bordered.picture, picture);
+  EXPECT_EQ(bordered.shape, mask);
+  EXPECT_EQ(bordered.ring, nullptr);
+  EXPECT_EQ(bordered.width, 0);
+  opFreeImage(picture);
+  opFreeImage(mask);
+}
+
+TEST_F(LookShape, FailedBorderLeavesPictureAndMaskWithTheCaller) {
+  layer.borderWidth = 10;
+  Image* picture = filled(40, 30, red);
+  Image* mask = shapeMask(picture, &layer);
+  const auto fails = [&](const char* why) {
+    const int errors = hostSession().errorsLogged;
+    const int64_t live = hostSession().liveImages;
+    EXPECT_EQ(addBorder(picture, mask, &layer).picture, nullptr) << why;
+    EXPECT_EQ(hostSession().errorsLogged, errors + 1) << why;
+    EXPECT_EQ(hostSession().liveImages, live) << why;
+  };
+  fails("no brush");
+  gRender.borderBrush = discBrush(8);
+  layer.borderType = 1;
+  layer.borderImageName = mediaName("/imagepool/gone.png");
+  fails("unreadable border image");
+  opFreeImage(picture);
+  opFreeImage(mask);
+}
+
+TEST_F(LookShape, AppliedMaskKeepsTheSmallerAlphaOverTransparentBlack) {
+  Image* picture = filled(4, 2, red);
+  const uint8_t alphas[] = {255, 100, 0, 255, 30, 255, 255, 255};
+  for (int i = 0; i < 8; ++i) wordAt(picture, i % 4, i / 4) = withAlpha(red, alphas[i]);
+  // A 6 x 4 mask: the picture lands at (1, 1).
+  Image* mask = maskOf(6, 4, {255, 255, 255, 255, 255, 255, 255, 255, 200, 255, 9, 255,
+                              255, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255});
+  Image* masked = applyMask(picture, mask);  // frees the picture
+  ASSERT_NE(masked, nullptr);
+  ASSERT_EQ(masked->width, 6);
+  ASSERT_EQ(masked->height, 4);
+  const uint8_t want[2][4] = {{255, 100, 0, 9}, {0, 255, 255, 255}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool covered = x >= 1 && x < 5 && y >= 1 && y < 3;
+      EXPECT_EQ(wordAt(masked, x, y), covered ? withAlpha(red, want[y - 1][x - 1]) : kTransparentBlack) << x << "," << y;
+    }
+  opFreeImage(masked);
+  opFreeImage(mask);
+}
+
+}  // namespace
