@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "gui_sample_command.h"
+#include "render_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"mo3: render and edit picture-in-picture compositions"};
@@ -17,6 +19,14 @@ int main(int argc, char** argv) {
   importCmd->add_option("composition", options.composition, "composition JSON")->required();
   auto* deleteCmd = app.add_subcommand("delete", "delete the effect's settings file");
   deleteCmd->add_option("project", options.project, "project file")->required();
+  RenderOptions render;
+  auto* renderCmd = app.add_subcommand("render", "render the effect to a video file or PNG sequence");
+  renderCmd->add_option("project", render.project, "project file")->required();
+  renderCmd->add_option("-o,--output", render.output, ".mp4, .mkv, .yuva, or NAME_%04d.png")->required();
+  renderCmd->add_option("--from", render.from, "first frame (default 0)")->check(CLI::NonNegativeNumber);
+  renderCmd->add_option("--to", render.to, "last frame (default the effect's last)")->check(CLI::NonNegativeNumber);
+  renderCmd->add_flag("--preview", render.preview, "render at the project's preview size");
+  auto* guiSample = addGuiSampleCommand(app);
 
   try {
     app.parse(argc, argv);
@@ -24,7 +34,12 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   if (*info) return runInfo(options);
+  if (*guiSample) return runGuiSample();
   if (*exportCmd) return runExport(options);
   if (*importCmd) return runImport(options);
+  if (*renderCmd) {
+    render.module = options.module;
+    return runRender(render);
+  }
   return runDelete(options);
 }

@@ -9,3 +9,5 @@ int32_t openEditor(const OperatorContext* context);
 void closeEditor();
 int32_t prepareRender(const OperatorContext* context);
 int32_t finishRender();
+// Closes every animation of gRender's handle table and frees the table.
+void closeAnimTable();

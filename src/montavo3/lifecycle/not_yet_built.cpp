@@ -1,9 +1,8 @@
-// The lifecycle, render and editor operations that the entry points call but that
+// The editor operations that the entry points call but that
 // this build does not contain yet. Each reports that it is missing and fails, so the
 // host sees a clean -1 and the log says why.
 #include "editor/editor_loop.h"
 #include "lifecycle/lifecycle.h"
-#include "render/field_output.h"
 #include "util/log.h"
 
 int32_t openEditor(const OperatorContext*) {
@@ -18,19 +17,3 @@ int32_t runEditor() {
   return -1;
 }
 
-int32_t prepareRender(const OperatorContext*) {
-  MO3_ERROR("rendering is not part of this build");
-  return -1;
-}
-
-int32_t finishRender() { return 0; }
-
-Image* renderFullFrame(uint32_t) {
-  MO3_ERROR("rendering is not part of this build");
-  return nullptr;
-}
-
-Image* renderPreviewField(uint32_t) {
-  MO3_ERROR("rendering is not part of this build");
-  return nullptr;
-}

@@ -1,11 +1,19 @@
-// Pictures for the host's render requests.
+// Pictures for the host's render requests: the background, then every layer visible
+// at the field's frame, the last layer of the list first so that the first ends on top.
 #pragma once
 
 #include <cstdint>
 
 #include "host/op.h"
 
-// A whole frame for the field (both fields interleaved), or null.
+// A whole frame for the field (both fields interleaved) in square pixels, every layer
+// composed in full; null (logged) when there is no picture.
+Image* renderFrame(uint32_t fieldNumber);
+// A picture at the host's preview size; by playbackMode, the current layer composed
+// and the others outlined (1), or every layer outlined (2). Null (logged) when there
+// is no picture.
+Image* renderPreviewPicture(uint32_t fieldNumber);
+
+// The entry point's names for the two forms.
 Image* renderFullFrame(uint32_t fieldNumber);
-// A field at the host's preview size, or null.
 Image* renderPreviewField(uint32_t fieldNumber);

@@ -34,7 +34,8 @@ void drawDot(Image* picture, int32_t x, int32_t y, int32_t size, uint32_t colour
 // advancing the dash state.
 void drawDashedLine(Image* picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width);
 // Corners of a width x height box turned by `angle` degrees, relative to its centre
-// (x, y of top-left, top-right, bottom-right, bottom-left before turning, truncated),
+// (x, y of the corners that lie top-left, bottom-left, top-right and bottom-right
+// before turning, truncated),
 // and its bounding size (a multiple of 4) in place of width and height. An angle of
 // 0 changes nothing.
 void rotatedBoxCorners(int16_t* width, int16_t* height, double angle, int16_t corners[8]);

@@ -15,6 +15,9 @@ struct RenderState {
   int32_t playbackMode;    // 1: current layer in full, others outlined; 2: all outlined
   int32_t frameNoDeinterlace;  // clip frames are never de-interlaced
   Image* borderBrush;      // 8-bit brush stamped along border rims
+  // The editor's frozen source of the current layer while a drag lasts (owned by the
+  // editor loop): the editor's layer pictures start from a copy of it instead of fetching.
+  Image* dragSourcePicture;
   struct ResImageTable* images;  // a render's image table (the brush's source)
 };
 

@@ -1,0 +1,140 @@
+// The operator rendering 4-PiP: 1920 x 1080 progressive, 250 frames, a clip background
+// and four 640 x 360 clip layers moving along curves, each turning from 0 to 90 degrees
+// at 80 % opacity, every source a built-in pattern; the frames are discarded. The
+// composition is the one of bench/4pip, built in memory and rendered through the field
+// output as action 3 asks for it. Reported as full frames per second.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/session.h"
+#include "geometry/rotate.h"
+#include "geometry/scaled_copy.h"
+#include "host/gx.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "render/field_output.h"
+#include "render/render_state.h"
+#include "sources/clip_frames.h"
+#include "splpath.h"
+
+namespace {
+
+constexpr int32_t kFrames = 250;
+
+struct KeySpec {
+  int32_t kind;
+  int16_t x, y;
+  int32_t frame;
+  double angle;
+};
+
+struct LayerSpec {
+  uint32_t clip;
+  KeySpec keys[3];
+};
+
+constexpr LayerSpec kLayers[] = {
+    {4098, {{kKeyTimed, 400, 260, 0, 0}, {kKeyPathPoint, 960, 140, 0, 0}, {kKeyTimed, 1500, 300, 249, 90}}},
+    {4099, {{kKeyTimed, 1500, 260, 0, 0}, {kKeyPathPoint, 1760, 560, 0, 0}, {kKeyTimed, 1500, 820, 249, 90}}},
+    {4100, {{kKeyTimed, 1500, 820, 0, 0}, {kKeyPathPoint, 960, 940, 0, 0}, {kKeyTimed, 400, 820, 249, 90}}},
+    {4101, {{kKeyTimed, 400, 820, 0, 0}, {kKeyPathPoint, 160, 540, 0, 0}, {kKeyTimed, 400, 260, 249, 90}}},
+};
+
+void setUpProject() {
+  resetModuleState();
+  hostResetSession();
+  hostSetHome(std::filesystem::temp_directory_path().string());
+  HostSession& s = hostSession();
+  s.scenes = {{4097, "Background", "pattern:gradient", kFrames},
+              {4098, "Bars", "pattern:bars", kFrames},
+              {4099, "Checker", "pattern:checker", kFrames},
+              {4100, "Gradient", "pattern:gradient", kFrames},
+              {4101, "Bars again", "pattern:bars", kFrames}};
+  Composition& c = gComposition;
+  c.frameWidth = 1920;
+  c.frameHeight = 1080;
+  c.frameAspect = 1000;
+  c.effectFrames = c.storedEffectFrames = kFrames;
+  c.backgroundType = kBackgroundClip;
+  c.backgroundClipId = 4097;
+  for (const LayerSpec& layerPlan : kLayers) {
+    Layer* layer = newLayer(kSourceClip, u"Clip");
+    layer->sourceClipId = static_cast<int32_t>(layerPlan.clip);
+    for (const KeySpec& k : layerPlan.keys) {
+      Keyframe* key = newKeyframe(layer);
+      key->kind = k.kind;
+      key->x = k.x;
+      key->y = k.y;
+      key->frame = k.frame;
+      key->width = 640;
+      key->height = 360;
+      key->opacity = 204;
+      key->angle = k.angle;
+      lstAddTail(&layer->keyframes, &key->link);
+    }
+    lstAddTail(&c.layers, &layer->link);
+  }
+  rebuildAllPaths();
+  gRender.playbackMode = 1;
+}
+
+void BM_Render4Pip(benchmark::State& state) {
+  setUpProject();
+  for (auto _ : state) {
+    for (uint32_t frame = 0; frame < kFrames; ++frame) {
+      Image* picture = renderFullFrame(2 * frame);
+      if (!picture) {
+        state.SkipWithError("a frame failed to render");
+        break;
+      }
+      opFreeImage(picture);
+    }
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+  resetModuleState();
+}
+BENCHMARK(BM_Render4Pip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The host's share of the same render: the output picture, the five clip frames read
+// at frame size and the four layer pictures scaled to 640 x 360. What the render takes
+// beyond this is the operator's own work.
+void BM_HostShareOf4Pip(benchmark::State& state) {
+  setUpProject();
+  for (auto _ : state) {
+    for (uint32_t frame = 0; frame < kFrames; ++frame) {
+      opFreeImage(opAllocImage(1920, 1080, kImageYUVA, 0));
+      for (const uint32_t clip : {4097u, 4098u, 4099u, 4100u, 4101u}) {
+        Image* picture = fetchClipFrame(clipFieldAt(findClipById(clip), 2 * frame), 1920, 1080, 0);
+        if (clip != 4097u) opFreeImage(scaledCopy(picture, 640, 360));
+        opFreeImage(picture);
+      }
+    }
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+  resetModuleState();
+}
+BENCHMARK(BM_HostShareOf4Pip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One layer picture of the case turned by an angle the layers pass through.
+void BM_RotateLayer(benchmark::State& state) {
+  hostResetSession();
+  Image* picture = opAllocImage(640, 360, kImageYUVA, 0);
+  auto* words = static_cast<uint32_t*>(picture->data);
+  for (int32_t i = 0; i < 640 * 360; ++i) words[i] = 0x01000000u * static_cast<uint32_t>(i % 219) | 0x8080CC;
+  const double angle = static_cast<double>(state.range(0));
+  for (auto _ : state) {
+    Image* turned = rotateImage(picture, 320.0, 180.0, angle);
+    benchmark::DoNotOptimize(turned->data);
+    opFreeImage(turned);
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 360);
+  opFreeImage(picture);
+}
+BENCHMARK(BM_RotateLayer)->Arg(10)->Arg(45)->Arg(80)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

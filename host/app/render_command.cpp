@@ -1,0 +1,182 @@
+#include "render_command.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "core/session.h"
+#include "encode/video_writer.h"
+#include "host/op.h"
+#include "json_fields.h"
+#include "module.h"
+#include "project.h"
+#include "render_progress.h"
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void onInterrupt(int) { gInterrupted = 1; }
+
+// Ctrl-C asks the render to stop after the current frame; a second one, with the
+// handler reset, ends the program at once.
+struct InterruptGuard {
+  struct sigaction previous {};
+  InterruptGuard() {
+    gInterrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous);
+  }
+  ~InterruptGuard() { sigaction(SIGINT, &previous, nullptr); }
+};
+
+int fail(const std::string& message, int code) {
+  std::fprintf(stderr, "mo3: %s\n", message.c_str());
+  return code;
+}
+
+// The two fields of the frame being rendered, as the operator hands them over.
+struct FieldPair {
+  Image* fields[2] = {nullptr, nullptr};
+  int parity = 0;             // of the field asked for now
+  int32_t wholeFrameHeight;   // a picture this tall is a frame; the field is cut from it
+};
+
+// The output sink: keeps the field asked for. Preview answers are whole preview
+// frames, from which the host takes the lines of the field it asked for.
+void takeField(FieldPair* pair, Image* image) {
+  if (image && image->height == pair->wholeFrameHeight) {
+    Image* field = opMakeField(image, 0, pair->parity);
+    opFreeImage(image);
+    image = field;
+  }
+  opFreeImage(pair->fields[pair->parity]);  // a second answer to one request replaces the first
+  pair->fields[pair->parity] = image;
+}
+
+void releaseFields(FieldPair* pair) {
+  for (Image*& field : pair->fields) {
+    opFreeImage(field);
+    field = nullptr;
+  }
+}
+
+OperatorContext renderContext(uint16_t action, bool preview) {
+  OperatorContext c = makeContext(action);
+  c.flags = preview ? kFlagPreviewSize : 0;
+  return c;
+}
+
+// Both fields of one frame, interleaved: progressive formats ask twice for the
+// frame's moment (field 2f, parity 0 and 1), interlaced ones for fields 2f and 2f + 1.
+Image* renderFrame(const OperatorModule& m, int32_t frame, bool preview, FieldPair* pair,
+                   std::string* error) {
+  const bool interlaced = hostSession().format.interlaced;
+  for (int parity = 0; parity < 2; ++parity) {
+    OperatorContext c = renderContext(kActionRenderField, preview);
+    c.fieldNumber = static_cast<uint32_t>(2 * frame + (interlaced ? parity : 0));
+    if (parity) c.flags |= kFlagFieldParity;
+    pair->parity = parity;
+    if (m.action(&c) != 0 || !pair->fields[parity]) {
+      *error = "the operator could not render field " + std::to_string(c.fieldNumber) + " (frame " +
+               std::to_string(frame) + ")";
+      releaseFields(pair);
+      return nullptr;
+    }
+  }
+  Image* whole = opMakeFrame(pair->fields[0], pair->fields[1], 0, 0);
+  releaseFields(pair);
+  if (!whole) *error = "the two fields of frame " + std::to_string(frame) + " do not make a frame";
+  return whole;
+}
+
+enum class Outcome { kDone, kInterrupted, kFailed };
+
+// Actions 1, 3 and 2 over the range; action 2 follows action 1 whatever it answered,
+// so that the operator releases what it prepared.
+Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t last,
+                    VideoWriter* writer, FieldPair* pair, RenderProgress* progress, std::string* error) {
+  Outcome outcome = Outcome::kDone;
+  const OperatorContext begin = renderContext(kActionBeginRender, o.preview);
+  if (m.action(&begin) != 0) {
+    *error = "the operator could not prepare the render";
+    outcome = Outcome::kFailed;
+  }
+  for (int32_t f = o.from; outcome == Outcome::kDone && f <= last; ++f) {
+    Image* frame = renderFrame(m, f, o.preview, pair, error);
+    const bool written = frame && writeVideoFrame(writer, frame, error);
+    opFreeImage(frame);
+    if (!written) {
+      outcome = Outcome::kFailed;
+      break;
+    }
+    advanceProgress(progress);
+    if (gInterrupted) outcome = Outcome::kInterrupted;
+  }
+  const OperatorContext end = renderContext(kActionEndRender, o.preview);
+  m.action(&end);
+  return outcome;
+}
+
+std::string framesText(int64_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); }
+
+}  // namespace
+
+int runRender(const RenderOptions& o) {
+  try {
+    loadProject(o.project);
+  } catch (const InputError& e) {
+    return fail(e.what(), 2);
+  }
+  const HostSession& s = hostSession();
+  const int32_t last = o.to < 0 ? s.effect.frames - 1 : o.to;
+  if (s.effect.frames < 1) return fail(o.project + ": effect.frames: the effect has no frames", 2);
+  if (o.from < 0 || o.from > last || last >= s.effect.frames)
+    return fail("--from " + std::to_string(o.from) + " --to " + std::to_string(last) +
+                    ": not a range of the effect's frames 0 to " + std::to_string(s.effect.frames - 1),
+                2);
+
+  std::string error;
+  VideoWriter* writer = openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from}, &error);
+  if (!writer) return fail(error, 2);
+  OperatorModule m;
+  if (!loadOperatorModule(o.module.empty() ? defaultModulePath() : o.module, &m, &error)) {
+    std::string ignored;
+    closeVideoWriter(writer, &ignored);
+    return fail(error, 1);
+  }
+
+  FieldPair pair;
+  pair.wholeFrameHeight = o.preview ? s.previewHeight : s.format.height;
+  hostSession().outputSink = [&pair](Image* image) { takeField(&pair, image); };
+  RenderProgress progress = startProgress(last - o.from + 1);
+  Outcome outcome;
+  {
+    InterruptGuard interrupt;
+    outcome = renderRange(m, o, last, writer, &pair, &progress, &error);
+  }
+  endProgress(progress);
+  hostSession().outputSink = nullptr;
+  releaseFields(&pair);
+  unloadOperatorModule(&m);
+
+  const int64_t written = videoFramesWritten(writer);
+  std::string closeError;
+  if (!closeVideoWriter(writer, &closeError) && outcome != Outcome::kFailed) {
+    outcome = Outcome::kFailed;
+    error = closeError;
+  }
+  const std::string held = written == 0 ? "nothing written"
+                                        : o.output + " holds " + framesText(written) + " from frame " +
+                                              std::to_string(o.from);
+  switch (outcome) {
+    case Outcome::kInterrupted: return fail("interrupted; " + held, 130);
+    case Outcome::kFailed: return fail(error + "; " + held, 1);
+    case Outcome::kDone: break;
+  }
+  std::fprintf(stderr, "mo3: wrote %s: %s in %.1f s (%.1f fps)\n", o.output.c_str(),
+               framesText(written).c_str(), progressSeconds(progress), framesPerSecond(progress));
+  return 0;
+}

@@ -1,0 +1,21 @@
+// mo3 render: drives a whole render of the project's effect through the operator
+// and writes the frames it hands back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct RenderOptions {
+  std::string project;
+  std::string module;  // empty: montavo3.so beside mo3
+  std::string output;  // .mp4, .mkv, .yuva, or a PNG pattern with %d
+  int32_t from = 0;    // first frame of the effect to render
+  int32_t to = -1;     // last frame; -1: the effect's last
+  bool preview = false;  // fields at the host's preview size
+};
+
+// Action 1, action 3 for both fields of every frame in the range, action 2. The
+// exit code: 0 done; 2 bad input, a bad range or an output that cannot be written
+// (found before anything is rendered); 130 stopped by Ctrl-C after a whole frame,
+// with the frames done finished as a playable file; 1 any other failure.
+int runRender(const RenderOptions& options);

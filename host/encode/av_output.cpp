@@ -1,0 +1,205 @@
+#include "encode/av_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+extern "C" {
+#include <libavutil/log.h>
+#include <libavutil/rational.h>
+}
+
+namespace {
+
+bool fail(std::string* error, const std::string& text) {
+  *error = text;
+  return false;
+}
+
+std::string avError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE];
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+struct OutputChoice {
+  const char* muxer;
+  AVCodecID codec;
+  const char* preferredEncoder;  // null: FFmpeg's own for the codec
+  AVPixelFormat pixels;
+};
+
+OutputChoice outputChoice(VideoFileKind kind) {
+  switch (kind) {
+    case VideoFileKind::kMp4: return {"mp4", AV_CODEC_ID_H264, "libx264", AV_PIX_FMT_YUV420P};
+    case VideoFileKind::kMkv: return {"matroska", AV_CODEC_ID_FFV1, nullptr, AV_PIX_FMT_YUVA444P};
+    default: return {"image2", AV_CODEC_ID_PNG, nullptr, AV_PIX_FMT_RGB24};
+  }
+}
+
+// The image muxer opens one file per frame itself; check now that the first name
+// expands and that its folder takes files.
+bool checkSequenceFolder(const VideoWriterSettings& s, std::string* error) {
+  char first[4096];
+  if (av_get_frame_filename(first, sizeof first, s.path.c_str(), s.firstNumber) < 0)
+    return fail(error, s.path + ": a PNG sequence needs one %d in its name");
+  std::filesystem::path dir = std::filesystem::path(first).parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec))
+    return fail(error, "cannot write " + s.path + ": no folder " + dir.string());
+  if (access(dir.c_str(), W_OK) != 0)
+    return fail(error, "cannot write " + s.path + ": " + std::strerror(errno));
+  return true;
+}
+
+// Video files carry interlaced frames as fields; pictures have no such notion.
+bool codesFields(const AvOutput* out) {
+  return out->settings.interlaced && out->kind != VideoFileKind::kPngSequence;
+}
+
+void setEncoderOptions(VideoFileKind kind, AVDictionary** options) {
+  if (kind == VideoFileKind::kMp4) {
+    av_dict_set(options, "preset", "fast", 0);
+    av_dict_set(options, "crf", "18", 0);
+  } else if (kind == VideoFileKind::kMkv) {
+    // Version 3 codes slices in parallel and checks each with a CRC; 16 slices
+    // keep a machine's cores busy at HD sizes.
+    av_dict_set(options, "level", "3", 0);
+    av_dict_set(options, "slices", "16", 0);
+    av_dict_set(options, "slicecrc", "1", 0);
+  }
+}
+
+// 4:2:0 halves the chroma lines of the frame, or of each field when interlaced.
+bool checkSubsampledSize(const AvOutput* out, AVPixelFormat pixels, int width, int height,
+                         std::string* error) {
+  if (pixels != AV_PIX_FMT_YUV420P) return true;
+  const int lines = codesFields(out) ? 4 : 2;
+  if (width % 2 == 0 && height % lines == 0) return true;
+  return fail(error, out->settings.path + ": H.264 needs a width divisible by 2 and a height by " +
+                         std::to_string(lines) + ", not " + std::to_string(width) + "x" + std::to_string(height));
+}
+
+// The encoder and the stream, set up at the first frame, which gives the size.
+bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
+  const OutputChoice choice = outputChoice(out->kind);
+  if (!checkSubsampledSize(out, choice.pixels, frame->width, frame->height, error)) return false;
+  const AVCodec* codec =
+      choice.preferredEncoder ? avcodec_find_encoder_by_name(choice.preferredEncoder) : nullptr;
+  if (!codec) codec = avcodec_find_encoder(choice.codec);
+  if (!codec) return fail(error, std::string("this FFmpeg has no ") + avcodec_get_name(choice.codec) + " encoder");
+  AVCodecContext* e = out->encoder = avcodec_alloc_context3(codec);
+  out->packet = av_packet_alloc();
+  if (!e || !out->packet) return fail(error, "out of memory");
+  const bool fields = codesFields(out);
+  e->width = frame->width;
+  e->height = frame->height;
+  e->pix_fmt = choice.pixels;
+  e->time_base = AVRational{1, out->settings.fps};
+  e->framerate = AVRational{out->settings.fps, 1};
+  av_reduce(&e->sample_aspect_ratio.num, &e->sample_aspect_ratio.den, frame->pixelAspect, 1000, 1 << 16);
+  if (choice.pixels != AV_PIX_FMT_RGB24) {
+    e->color_range = AVCOL_RANGE_MPEG;
+    e->colorspace = AVCOL_SPC_SMPTE170M;
+  }
+  e->thread_count = 0;
+  if (fields) {
+    e->field_order = AV_FIELD_TT;
+    e->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+  }
+  if (out->muxer->oformat->flags & AVFMT_GLOBALHEADER) e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+  AVDictionary* options = nullptr;
+  setEncoderOptions(out->kind, &options);
+  int r = avcodec_open2(e, codec, &options);
+  av_dict_free(&options);
+  if (r < 0)
+    return fail(error, "cannot encode " + std::to_string(e->width) + "x" + std::to_string(e->height) +
+                           " frames with " + codec->name + ": " + avError(r));
+
+  out->stream = avformat_new_stream(out->muxer, nullptr);
+  if (!out->stream) return fail(error, "out of memory");
+  avcodec_parameters_from_context(out->stream->codecpar, e);
+  out->stream->time_base = e->time_base;
+  out->stream->avg_frame_rate = e->framerate;
+  AVDictionary* muxerOptions = nullptr;
+  if (out->kind == VideoFileKind::kPngSequence)
+    av_dict_set_int(&muxerOptions, "start_number", out->settings.firstNumber, 0);
+  r = avformat_write_header(out->muxer, &muxerOptions);
+  av_dict_free(&muxerOptions);
+  if (r < 0) return fail(error, "cannot write " + out->settings.path + ": " + avError(r));
+  out->started = true;
+  if (!openFrameConverter(&out->converter, e->width, e->height, choice.pixels, fields))
+    return fail(error, "cannot convert " + std::to_string(e->width) + "x" + std::to_string(e->height) + " frames");
+  return true;
+}
+
+// Hands every packet the encoder has ready to the muxer.
+bool drainPackets(AvOutput* out, std::string* error) {
+  for (;;) {
+    int r = avcodec_receive_packet(out->encoder, out->packet);
+    if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+    if (r < 0) return fail(error, "encoding failed: " + avError(r));
+    av_packet_rescale_ts(out->packet, out->encoder->time_base, out->stream->time_base);
+    out->packet->stream_index = out->stream->index;
+    r = av_interleaved_write_frame(out->muxer, out->packet);
+    if (r < 0) return fail(error, "cannot write " + out->settings.path + ": " + avError(r));
+  }
+}
+
+}  // namespace
+
+bool openAvOutput(AvOutput* out, VideoFileKind kind, const VideoWriterSettings& settings,
+                  std::string* error) {
+  // Encoders report settings, statistics and errors line by line; the caller gets
+  // one reason instead, and mo3's stderr keeps one line per failure.
+  av_log_set_level(AV_LOG_QUIET);
+  out->kind = kind;
+  out->settings = settings;
+  if (kind == VideoFileKind::kPngSequence && !checkSequenceFolder(settings, error)) return false;
+  const int r = avformat_alloc_output_context2(&out->muxer, nullptr, outputChoice(kind).muxer,
+                                               settings.path.c_str());
+  if (r < 0 || !out->muxer) return fail(error, "cannot write " + settings.path + ": " + avError(r));
+  if (out->muxer->oformat->flags & AVFMT_NOFILE) return true;
+  const int opened = avio_open(&out->muxer->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
+  if (opened < 0) return fail(error, "cannot write " + settings.path + ": " + avError(opened));
+  return true;
+}
+
+bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error) {
+  if (!out->started && !startEncoder(out, frame, error)) return false;
+  AVFrame* f = convertFrame(&out->converter, frame);
+  if (!f) return fail(error, "out of memory");
+  f->pts = out->nextPts++;
+  f->interlaced_frame = codesFields(out);
+  f->top_field_first = f->interlaced_frame;
+  f->sample_aspect_ratio = out->encoder->sample_aspect_ratio;
+  const int r = avcodec_send_frame(out->encoder, f);
+  if (r < 0) return fail(error, "encoding failed: " + avError(r));
+  return drainPackets(out, error);
+}
+
+bool closeAvOutput(AvOutput* out, std::string* error) {
+  bool ok = true;
+  if (out->started) {
+    const int flushed = avcodec_send_frame(out->encoder, nullptr);
+    ok = flushed >= 0 ? drainPackets(out, error) : fail(error, "encoding failed: " + avError(flushed));
+    const int r = av_write_trailer(out->muxer);
+    if (ok && r < 0) ok = fail(error, "cannot finish " + out->settings.path + ": " + avError(r));
+  }
+  closeFrameConverter(&out->converter);
+  avcodec_free_context(&out->encoder);
+  av_packet_free(&out->packet);
+  if (out->muxer) {
+    if (!(out->muxer->oformat->flags & AVFMT_NOFILE)) {
+      const int r = avio_closep(&out->muxer->pb);
+      if (ok && r < 0) ok = fail(error, "cannot finish " + out->settings.path + ": " + avError(r));
+    }
+    avformat_free_context(out->muxer);
+    out->muxer = nullptr;
+  }
+  return ok;
+}

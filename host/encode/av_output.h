@@ -1,0 +1,32 @@
+// The outputs that go through FFmpeg's muxers and encoders: H.264 in MP4, FFV1 in
+// Matroska, PNG sequences.
+#pragma once
+
+#include <string>
+
+#include "encode/frame_convert.h"
+#include "encode/video_writer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+struct AvOutput {
+  VideoFileKind kind = VideoFileKind::kMp4;
+  VideoWriterSettings settings;
+  AVFormatContext* muxer = nullptr;
+  AVCodecContext* encoder = nullptr;  // set up by the first frame, which gives the size
+  AVStream* stream = nullptr;
+  AVPacket* packet = nullptr;
+  FrameConverter converter;
+  int64_t nextPts = 0;
+  bool started = false;  // the header is written
+};
+
+// Opens the muxer and its file (or checks a sequence's first file can be made).
+bool openAvOutput(AvOutput* out, VideoFileKind kind, const VideoWriterSettings& settings,
+                  std::string* error);
+bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error);
+// Flushes the encoder and writes the trailer when a frame was written; frees all.
+bool closeAvOutput(AvOutput* out, std::string* error);

@@ -1,0 +1,115 @@
+#include "encode/video_writer.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "encode/av_output.h"
+
+namespace fs = std::filesystem;
+
+struct VideoWriter {
+  VideoFileKind kind = VideoFileKind::kRawYuva;
+  std::string path;
+  std::FILE* raw = nullptr;  // .yuva
+  AvOutput av;               // every other kind
+  int width = 0, height = 0;
+  int64_t frames = 0;
+  std::string failure;  // set by the first failed write; later writes give it again
+};
+
+namespace {
+
+bool fail(std::string* error, const std::string& text) {
+  *error = text;
+  return false;
+}
+
+bool writeRawWords(VideoWriter* w, const Image* frame, std::string* error) {
+  // Type-1 pixels are defined byte by byte, so memory order is the file order.
+  const size_t rowBytes = static_cast<size_t>(frame->width) * 4;
+  for (int y = 0; y < frame->height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(frame->data) + static_cast<ptrdiff_t>(y) * frame->lineStride;
+    if (std::fwrite(row, 1, rowBytes, w->raw) != rowBytes)
+      return fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool videoFileKind(const std::string& path, VideoFileKind* kind, std::string* error) {
+  std::string ext = fs::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool pattern = fs::path(path).filename().string().find('%') != std::string::npos;
+  if (ext == ".mp4") *kind = VideoFileKind::kMp4;
+  else if (ext == ".mkv") *kind = VideoFileKind::kMkv;
+  else if (ext == ".yuva") *kind = VideoFileKind::kRawYuva;
+  else if (ext == ".png" && pattern) *kind = VideoFileKind::kPngSequence;
+  else if (ext == ".png") return fail(error, path + ": a PNG sequence needs %d in its name (frame_%04d.png)");
+  else return fail(error, path + ": unknown output type (.mp4, .mkv, .yuva, or NAME_%d.png)");
+  return true;
+}
+
+VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* error) {
+  VideoFileKind kind;
+  if (!videoFileKind(settings.path, &kind, error)) return nullptr;
+  if (settings.fps <= 0) {
+    *error = "the frame rate must be positive";
+    return nullptr;
+  }
+  auto* w = new VideoWriter;
+  w->kind = kind;
+  w->path = settings.path;
+  bool opened;
+  if (kind == VideoFileKind::kRawYuva) {
+    w->raw = std::fopen(settings.path.c_str(), "wb");
+    opened = w->raw || fail(error, "cannot write " + settings.path + ": " + std::strerror(errno));
+  } else {
+    opened = openAvOutput(&w->av, kind, settings, error);
+  }
+  if (!opened) {
+    std::string ignored;
+    closeAvOutput(&w->av, &ignored);
+    delete w;
+    return nullptr;
+  }
+  return w;
+}
+
+bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
+  if (!w->failure.empty()) return fail(error, w->failure);
+  bool ok;
+  if (!frame || frame->type != kImageYUVA || frame->width <= 0 || frame->height <= 0) {
+    ok = fail(error, "not a type-1 picture");
+  } else if (w->frames > 0 && (frame->width != w->width || frame->height != w->height)) {
+    ok = fail(error, "a frame of " + std::to_string(frame->width) + "x" + std::to_string(frame->height) +
+                         " after frames of " + std::to_string(w->width) + "x" + std::to_string(w->height));
+  } else {
+    ok = w->raw ? writeRawWords(w, frame, error) : writeAvFrame(&w->av, frame, error);
+  }
+  if (!ok) {
+    w->failure = *error;
+    return false;
+  }
+  w->width = frame->width;
+  w->height = frame->height;
+  ++w->frames;
+  return true;
+}
+
+int64_t videoFramesWritten(const VideoWriter* w) { return w->frames; }
+
+bool closeVideoWriter(VideoWriter* w, std::string* error) {
+  bool ok = true;
+  if (w->raw && std::fclose(w->raw) != 0) ok = fail(error, "cannot finish " + w->path + ": " + std::strerror(errno));
+  if (!w->raw && !closeAvOutput(&w->av, error)) ok = false;
+  if (w->frames == 0 && w->kind != VideoFileKind::kPngSequence) {
+    std::error_code ec;
+    fs::remove(w->path, ec);
+  }
+  delete w;
+  return ok;
+}

@@ -1,0 +1,38 @@
+// Writing rendered type-1 frames to a video file, a PNG sequence or raw words.
+//
+// The kind of output follows the path: `.mp4` is H.264 (yuv420p), `.mkv` is FFV1
+// (yuva444p, so every byte of every word survives), a name with a `%d` conversion
+// and `.png` is a PNG sequence (RGB), `.yuva` is the frames' words as they are, row
+// after row and frame after frame. YUV outputs are tagged studio-range BT.601,
+// which is what type-1 words hold. Calls never throw; failures come back as false
+// or null with a one-line reason.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/op.h"
+
+enum class VideoFileKind { kMp4, kMkv, kPngSequence, kRawYuva };
+
+// The kind the path asks for; false with a reason for a name that asks for none.
+bool videoFileKind(const std::string& path, VideoFileKind* kind, std::string* error);
+
+struct VideoWriterSettings {
+  std::string path;
+  int32_t fps = 25;
+  bool interlaced = false;  // frames hold two fields, the first field's lines on top
+  int32_t firstNumber = 0;  // PNG sequences: the number in the first file's name
+};
+
+struct VideoWriter;
+
+// Opens the output: creates the file, or checks a sequence's folder, so that a path
+// that cannot be written fails before anything is rendered.
+VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* error);
+// Appends one type-1 frame; the first frame fixes the size of all of them.
+bool writeVideoFrame(VideoWriter* writer, const Image* frame, std::string* error);
+int64_t videoFramesWritten(const VideoWriter* writer);
+// Finishes the output (flushes the encoder, writes the trailer) and frees the
+// writer. A writer that was given no frame removes the file it created.
+bool closeVideoWriter(VideoWriter* writer, std::string* error);

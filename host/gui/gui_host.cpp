@@ -1,0 +1,78 @@
+#include "gui/gui_host.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "gui/gui_state.h"
+#include "gui/headless.h"
+#include "gui/script.h"
+
+bool guiRunScriptText(const std::string& text, std::string* error) {
+  std::vector<GuiScriptStep> steps;
+  if (!guiParseScript(text, &steps, error)) return false;
+  guiHeadlessAddSteps(steps);
+  return true;
+}
+
+bool guiRunScriptFile(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (guiRunScriptText(text.str(), error)) return true;
+  *error = path + ": " + *error;
+  return false;
+}
+
+int32_t guiScriptStepsLeft() { return guiHeadlessStepsLeft(); }
+int32_t guiScriptErrors() { return guiHeadlessStepErrors(); }
+
+void guiInject(const GuiInput& input) { guiHeadlessInject(input); }
+
+void guiInjectKey(uint16_t code, uint32_t qualifiers) {
+  GuiInput in;
+  in.kind = GuiInputKind::kKeyDown;
+  in.key = code;
+  in.qualifiers = qualifiers;
+  guiHeadlessInject(in);
+  in.kind = GuiInputKind::kKeyUp;
+  guiHeadlessInject(in);
+}
+
+void guiInjectMove(int32_t x, int32_t y) {
+  GuiInput in;
+  in.kind = GuiInputKind::kPointerMove;
+  in.x = x;
+  in.y = y;
+  guiHeadlessInject(in);
+}
+
+void guiInjectClick(int32_t x, int32_t y, int32_t button) {
+  guiInjectMove(x, y);
+  GuiInput in;
+  in.button = button;
+  in.kind = GuiInputKind::kButtonDown;
+  guiHeadlessInject(in);
+  in.kind = GuiInputKind::kButtonUp;
+  guiHeadlessInject(in);
+}
+
+bool guiInjectClickOn(UgElementHandle element) {
+  GuiGadget* g = guiGadget(element);
+  if (!g) return false;
+  const GuiRect r = guiGadgetScreenRect(g);
+  guiInjectClick(r.x + r.w / 2, r.y + r.h / 2);
+  return true;
+}
+
+void guiQueueAnswer(const std::string& verb, const std::vector<std::string>& args) {
+  guiState().answers.push_back({verb, args});
+}
+
+void guiReset() {
+  guiResetState();
+  guiHeadlessReset();
+}

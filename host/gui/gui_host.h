@@ -1,0 +1,43 @@
+// The GUI host's own controls, for mo3 and the tests: which backend shows the
+// screen, scripts and injected input for the headless one, screenshots.
+//
+// Headless is the default: nothing is shown, input comes from guiInject* and from
+// scripts, and whenever the GUI waits with nothing left to do the waiting request
+// is closed (a requester is cancelled, which is logged).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/input.h"
+#include "host/ug.h"
+
+// Opens an SDL window of the session's screen size (smaller when the display is) and
+// makes it the backend; the screen follows the window's size from then on.
+bool guiOpenWindow(std::string* error);
+void guiCloseWindow();
+bool guiWindowOpen();
+
+// Queues a script's steps (see gui/script.h) for the headless backend.
+bool guiRunScriptFile(const std::string& path, std::string* error);
+bool guiRunScriptText(const std::string& text, std::string* error);
+int32_t guiScriptStepsLeft();
+// Steps that could not be done since the last guiReset.
+int32_t guiScriptErrors();
+
+// Input as if it had just arrived; handled at the next wait or pump.
+void guiInject(const GuiInput& input);
+void guiInjectKey(uint16_t code, uint32_t qualifiers = 0);
+void guiInjectClick(int32_t x, int32_t y, int32_t button = 1);
+void guiInjectMove(int32_t x, int32_t y);
+// A click on the middle of a gadget.
+bool guiInjectClickOn(UgElementHandle element);
+// An answer for the next requester (or the one open now).
+void guiQueueAnswer(const std::string& verb, const std::vector<std::string>& args = {});
+
+// The screen as a PNG file; false with a reason.
+bool guiWriteScreenshot(const std::string& path, std::string* error);
+
+// Back to an empty screen: every request gone, no input, no answers, no script.
+void guiReset();

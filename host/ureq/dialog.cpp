@@ -1,0 +1,161 @@
+#include "ureq/dialog.h"
+
+#include <cstring>
+
+#include "gui/gadget_draw.h"
+#include "gui/gadget_input.h"
+#include "gui/receive.h"
+#include "host/logger.h"
+#include "host/msgq.h"
+#include "xc/utf.h"
+
+namespace {
+
+constexpr uint32_t kModule = 0x3780000;
+
+}  // namespace
+
+bool hostDialogOpen(HostDialog* d, const char* name, const XChar* title, int32_t width,
+                    int32_t height, DialogButtons buttons, const XChar* okText) {
+  d->name = name;
+  d->m = guiMetrics();
+  d->queue = msgQCreate(100, kUgMessageSize, 0);
+  d->request = UreqRequest{};
+  d->request.width = static_cast<int16_t>(width);
+  d->request.height = static_cast<int16_t>(height);
+  d->request.queue = d->queue;
+  // Dialog flags: the OK bit is 8, the Cancel bit 16.
+  const uint32_t flags[] = {0x2u, kUreqOkOnly, 0x12u, kUreqOkCancel};
+  d->request.flags = flags[static_cast<int>(buttons)];
+  d->request.title = title;
+  if (!d->queue || ureqCreateRequest(&d->request) != 0) {
+    loggerMessage(kLogError, __LINE__, "gui", kModule, "the %s requester cannot be shown", name);
+    hostDialogClose(d);
+    return false;
+  }
+  d->panel = d->request.panel;
+  if (GuiGadget* ok = guiGadget(d->request.okElement)) {
+    ok->text = okText;
+    guiDrawGadget(ok);
+  }
+  return true;
+}
+
+void hostDialogClose(HostDialog* d) {
+  if (d->request.panel) ureqDeleteRequest(&d->request);
+  if (d->queue) msgQDelete(d->queue);
+  d->queue = nullptr;
+  d->panel = nullptr;
+}
+
+DialogStep hostDialogNext(HostDialog* d, UgMessage* message, GuiAnswer* answer) {
+  for (;;) {
+    switch (guiNextForRequester(d->queue, message, answer)) {
+      case GuiNext::kGone: return DialogStep::kCancel;
+      case GuiNext::kAnswer:
+        if (answer->verb == "ok") return DialogStep::kOk;
+        if (answer->verb == "cancel") return DialogStep::kCancel;
+        return DialogStep::kAnswer;
+      case GuiNext::kMessage:
+        if (message->kind == kUgMsgClose || message->kind == kUgMsgQuit) return DialogStep::kCancel;
+        if (message->kind == kUgMsgKey && !(message->key.qualifier & kUgQualifierKeyUp))
+          return DialogStep::kKey;
+        if (message->kind != kUgMsgGadget) continue;
+        if (message->gadget.element == d->request.okElement) return DialogStep::kOk;
+        if (message->gadget.element == d->request.cancelElement) return DialogStep::kCancel;
+        return DialogStep::kGadget;
+    }
+  }
+}
+
+void hostDialogRefuse(const HostDialog* d, const GuiAnswer& answer) {
+  loggerMessage(kLogWarning, __LINE__, "gui", kModule,
+                "answer \"%s\" does not fit the %s requester; cancelled", answer.verb.c_str(),
+                d->name.c_str());
+}
+
+namespace {
+
+GuiGadget* added(HostDialog* d, GadgetKind kind, const GuiRect& r) {
+  GuiGadget* g = guiAddGadget(d->panel, kind, r, 0, nullptr);
+  if (g) guiDrawGadget(g);
+  return g;
+}
+
+}  // namespace
+
+GuiGadget* hostAddIcon(HostDialog* d, const GuiRect& r, const ResImage* image) {
+  GuiGadget* g = added(d, GadgetKind::kIcon, r);
+  if (g) {
+    g->image = image;
+    guiDrawGadget(g);
+  }
+  return g;
+}
+
+GuiGadget* hostAddList(HostDialog* d, const GuiRect& r, std::vector<GuiEntry> rows, int32_t selected) {
+  GuiGadget* g = added(d, GadgetKind::kList, r);
+  if (g) {
+    g->entries = std::move(rows);
+    g->index = -1;
+    if (selected >= 0) guiListSelect(g, selected, false);
+    guiDrawGadget(g);
+  }
+  return g;
+}
+
+GuiGadget* hostAddSwatch(HostDialog* d, const GuiRect& r, uint32_t argb) {
+  GuiGadget* g = added(d, GadgetKind::kSwatch, r);
+  if (g) {
+    g->colour = argb;
+    guiDrawGadget(g);
+  }
+  return g;
+}
+
+GuiGadget* hostAddPicture(HostDialog* d, const GuiRect& r) { return added(d, GadgetKind::kPicture, r); }
+
+GuiGadget* hostAddField(HostDialog* d, const GuiRect& r, const std::u16string& text, int32_t maxLength) {
+  GuiGadget* g = added(d, GadgetKind::kStringGadget, r);
+  if (g) {
+    g->field.editable = true;
+    g->field.maxLength = maxLength;
+    guiFieldSetText(g, text);
+    guiDrawGadget(g);
+  }
+  return g;
+}
+
+int32_t hostDialogRowY(const HostDialog* d, int32_t n) {
+  return d->m.margin + n * (d->m.rowHeight + 2 * d->m.gap);
+}
+
+int32_t hostDialogRowsHeight(const GuiMetrics& m, int32_t n) {
+  return 2 * m.margin + n * m.rowHeight + (n - 1) * 2 * m.gap;
+}
+
+bool hostCopyText8(const std::u16string& text, char* buffer, int32_t size, const char* what) {
+  if (!buffer || size <= 0) return false;
+  std::string utf8;
+  utf16ToUtf8(text, &utf8);
+  const bool fits = utf8.size() < static_cast<size_t>(size);
+  if (!fits) {
+    loggerMessage(kLogWarning, __LINE__, "gui", kModule, "%s of %zu bytes cut to %d", what,
+                  utf8.size(), size - 1);
+    size_t n = static_cast<size_t>(size - 1);
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;  // whole characters
+    utf8.resize(n);
+  }
+  std::memcpy(buffer, utf8.c_str(), utf8.size() + 1);
+  return fits;
+}
+
+bool hostCopyText16(const std::u16string& text, XChar* buffer, int32_t capacity, const char* what) {
+  if (!buffer || capacity <= 0) return false;
+  const bool fits = text.size() < static_cast<size_t>(capacity);
+  if (!fits)
+    loggerMessage(kLogWarning, __LINE__, "gui", kModule, "%s of %zu characters cut to %d", what,
+                  text.size(), capacity - 1);
+  xcsncpyz(buffer, text.c_str(), static_cast<size_t>(capacity));
+  return fits;
+}

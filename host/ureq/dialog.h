@@ -1,0 +1,54 @@
+// What the host's own requesters share: a dialog with a queue of its own, built on
+// the toolkit like any request, and one loop step that tells OK, Cancel (or a close),
+// a gadget message and a scripted answer apart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/gui_state.h"
+#include "gui/theme.h"
+#include "host/ureq.h"
+
+struct HostDialog {
+  MsgQ* queue = nullptr;
+  UreqRequest request{};
+  UgPanel* panel = nullptr;  // the content, width x height
+  GuiMetrics m{};
+  std::string name;  // of the requester, for the log
+};
+
+enum class DialogButtons { kNone, kOk, kCancel, kOkCancel };
+
+// A dialog of content width x height, centred, with the buttons asked for (OK shows
+// okText). False (logged) when it cannot be made.
+bool hostDialogOpen(HostDialog* d, const char* name, const XChar* title, int32_t width,
+                    int32_t height, DialogButtons buttons, const XChar* okText = u"OK");
+void hostDialogClose(HostDialog* d);
+
+enum class DialogStep { kGadget, kKey, kOk, kCancel, kAnswer };
+// Waits for the next thing the requester must act on: a gadget message, a key press
+// no gadget took, OK, Cancel or a scripted answer. A close (or a queue that went
+// away) counts as Cancel; so does a scripted "cancel", while "ok" counts as OK.
+DialogStep hostDialogNext(HostDialog* d, UgMessage* message, GuiAnswer* answer);
+// Logs that a scripted answer does not fit this requester (which then cancels).
+void hostDialogRefuse(const HostDialog* d, const GuiAnswer& answer);
+
+// Gadgets only the host's requesters use, made on the dialog's content and drawn.
+GuiGadget* hostAddIcon(HostDialog* d, const GuiRect& r, const ResImage* image);
+GuiGadget* hostAddList(HostDialog* d, const GuiRect& r, std::vector<GuiEntry> rows, int32_t selected);
+GuiGadget* hostAddSwatch(HostDialog* d, const GuiRect& r, uint32_t argb);
+GuiGadget* hostAddPicture(HostDialog* d, const GuiRect& r);
+// An editable text field holding at most maxLength characters.
+GuiGadget* hostAddField(HostDialog* d, const GuiRect& r, const std::u16string& text, int32_t maxLength);
+
+// Layout: the y of row n (rows of m.rowHeight with m.gap * 2 between them) and the
+// height of n rows within the content's margins.
+int32_t hostDialogRowY(const HostDialog* d, int32_t n);
+int32_t hostDialogRowsHeight(const GuiMetrics& m, int32_t n);
+// Converts a UTF-16 text into an 8-bit buffer of size bytes (UTF-8), cut (and
+// logged) when it does not fit; true when it fit.
+bool hostCopyText8(const std::u16string& text, char* buffer, int32_t size, const char* what);
+// The same into a 16-bit buffer of `capacity` characters including the terminator.
+bool hostCopyText16(const std::u16string& text, XChar* buffer, int32_t capacity, const char* what);

@@ -1,0 +1,90 @@
+// The key requester: a text typed into one field of the requester, at most maxLength
+// characters, with a count of them below it. The extended form shows the text in the
+// font it will be drawn in. The record's buffer is rewritten only after OK.
+#include <algorithm>
+
+#include "gui/focus.h"
+#include "host/logger.h"
+#include "ureq/dialog.h"
+#include "xc/utf.h"
+
+namespace {
+
+std::u16string countText(size_t n, int32_t max) {
+  XChar text[32];
+  sxprintf(text, 32, "%d / %d", static_cast<int>(n), max);
+  return text;
+}
+
+int32_t runKeyRequest(XChar* text, int32_t maxLength, const XChar* font, int32_t* confirmed) {
+  if (!text || maxLength <= 0 || !confirmed) {
+    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "key requester: unusable record");
+    return -1;
+  }
+  const GuiMetrics m = guiMetrics();
+  const int32_t width = 28 * guiUnitsGadgetWidth(32) / 2 + 2 * m.margin;
+  const int32_t inner = width - 2 * m.margin;
+  const int32_t fieldHeight = m.rowHeight * 3 / 2;
+  const int32_t height = 2 * m.margin + fieldHeight + 2 * m.gap + m.rowHeight;
+  HostDialog d;
+  if (!hostDialogOpen(&d, "key", u"Text", width, height, DialogButtons::kOkCancel)) return -1;
+  std::u16string start(text);
+  if (static_cast<int32_t>(start.size()) > maxLength) {
+    loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000, "key requester: text of %zu characters cut to %d",
+                  start.size(), maxLength);
+    start.resize(static_cast<size_t>(maxLength));
+  }
+  GuiGadget* field = hostAddField(&d, {m.margin, m.margin, inner, fieldHeight}, start, maxLength);
+  if (field && font) {
+    utf16ToUtf8(font, &field->field.fontFamily);
+    field->field.fontPixels = m.fontPixels * 3 / 2;
+  }
+  const UgElementHandle count = ugAddTextGadget(d.panel, m.margin, height - m.margin - m.rowHeight, inner, m.rowHeight,
+                                                countText(start.size(), maxLength).c_str(), 0, nullptr);
+  if (field) guiSetFocus(guiActiveRequest(), field);
+
+  bool ok = false;
+  std::u16string result = start;
+  UgMessage msg;
+  GuiAnswer scripted;
+  for (bool done = false; !done;) {
+    switch (hostDialogNext(&d, &msg, &scripted)) {
+      case DialogStep::kGadget:
+        if (field && msg.gadget.element == field->handle)
+          ugChangeElement(d.panel, count, kUgAttrText,
+                          reinterpret_cast<intptr_t>(countText(field->text.size(), maxLength).c_str()), 1);
+        break;
+      case DialogStep::kKey: break;
+      case DialogStep::kOk:
+        if (field) result = field->text;
+        ok = done = true;
+        break;
+      case DialogStep::kCancel: done = true; break;
+      case DialogStep::kAnswer:
+        if (scripted.verb == "text" && scripted.args.size() == 1) {
+          result = utf8ToUtf16(scripted.args[0]);
+          ok = true;
+        } else {
+          hostDialogRefuse(&d, scripted);
+        }
+        done = true;
+        break;
+    }
+  }
+  hostDialogClose(&d);
+  *confirmed = ok ? 1 : 0;
+  if (ok) hostCopyText16(result, text, maxLength + 1, "typed text");
+  return 0;
+}
+
+}  // namespace
+
+int32_t ureqKeyRequest(UreqKeyRecord* record) {
+  if (!record) return -1;
+  return runKeyRequest(record->text, record->maxLength, nullptr, &record->confirmed);
+}
+
+int32_t ureqKeyRequestExt(UreqKeyExtRecord* record) {
+  if (!record) return -1;
+  return runKeyRequest(record->text, record->maxLength, record->font, &record->confirmed);
+}

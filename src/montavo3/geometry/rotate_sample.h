@@ -1,0 +1,70 @@
+// The bilinear rule of one turned pixel, shared by the row kernels of rotate_rows.cpp
+// and rotate_rows_avx2.cpp so that both give the same words.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "geometry/rotate.h"
+#include "render/yuva_word.h"
+
+// The four source pixels around a sample, (l, k), (l + 1, k), (l, k + 1), (l + 1, k + 1),
+// and which of them lie inside the source (0 for those that do not).
+struct Neighbours {
+  uint32_t p[4];
+  bool inside[4];
+};
+
+// Colour weighted over the neighbours that are inside and not transparent (divided by
+// their total weight unless that is 0), alpha weighted over all four when all four are
+// inside, else 0. The sums run in neighbour order, starting from 0.
+inline uint32_t bilinearWord(const Neighbours& n, double fx, double fy, bool allInside) {
+  const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+  double total = 0, luma = 0, blue = 0, red = 0, alpha = 0;
+  for (int q = 0; q < 4; ++q) {
+    const double c = n.inside[q] && alphaOf(n.p[q]) != 0 ? w[q] : 0.0;
+    total += c;
+    luma += c * lumaOf(n.p[q]);
+    blue += c * (blueDifferenceOf(n.p[q]) - 128);
+    red += c * (redDifferenceOf(n.p[q]) - 128);
+    alpha += w[q] * alphaOf(n.p[q]);
+  }
+  if (total != 0) {
+    luma /= total;
+    blue /= total;
+    red /= total;
+  }
+  return yuvaWord(static_cast<uint32_t>(static_cast<int32_t>(luma)),
+                  static_cast<uint32_t>(static_cast<int32_t>(blue + 128)),
+                  static_cast<uint32_t>(static_cast<int32_t>(red + 128)),
+                  allInside ? static_cast<uint32_t>(static_cast<int32_t>(alpha)) : 0u);
+}
+
+// The result pixel whose sample point is (x, y): transparent black beyond the one-pixel
+// band around the source.
+inline uint32_t sampleWord(YuvaView source, double x, double y) {
+  const double fl = std::floor(x);
+  const double fk = std::floor(y);
+  if (fl < -1 || fl >= source.width || fk < -1 || fk >= source.height) return kTransparentBlack;
+  const auto l = static_cast<int32_t>(fl);
+  const auto k = static_cast<int32_t>(fk);
+  Neighbours n;
+  const bool allInside = l >= 0 && l < source.width - 1 && k >= 0 && k < source.height - 1;
+  for (int q = 0; q < 4; ++q) {
+    const int32_t px = l + (q & 1);
+    const int32_t py = k + (q >> 1);
+    n.inside[q] = allInside || source.contains(px, py);
+    n.p[q] = n.inside[q] ? source.row(py)[px] : 0u;
+  }
+  return bilinearWord(n, x - fl, y - fk, allInside);
+}
+
+// Columns [*begin, *end) of result row i outside of which every sample lies off the
+// source and its one-pixel band, with a margin.
+void sampledColumns(const RotationMap& map, int32_t i, int32_t sourceWidth, int32_t sourceHeight,
+                    int32_t resultWidth, int32_t* begin, int32_t* end);
+
+// Columns begin .. end - 1 of result row i, four at a time; returns the first column it
+// left to the caller (fewer than four remain).
+int32_t rotateColumnsAvx2(YuvaView source, uint32_t* out, const RotationMap& map, int32_t i,
+                          int32_t begin, int32_t end);

@@ -1,0 +1,67 @@
+#include "lifecycle/host_facts.h"
+
+#include "host/main.h"
+#include "host/nsl.h"
+#include "host/op.h"
+#include "montavo3.h"
+#include "render/render_state.h"
+#include "settings/settings_path.h"
+#include "util/log.h"
+
+namespace {
+
+// Finds this instance's long effect on the storyboard and takes its start frame.
+int32_t findStoryboardPlace(int32_t operatorHandle) {
+  NslSBScene* cursor = nslSBAllocScene();
+  if (!cursor) {
+    MO3_ERROR("no storyboard cursor");
+    return -1;
+  }
+  int32_t result = -1;
+  for (int32_t more = nslSBGetFirstScene(cursor); more != -1; more = nslSBGetNextScene(cursor)) {
+    NslSBSceneInfo info{};
+    if (nslSBGetSceneInfo(cursor, &info) != 0 || !info.longEffect) continue;
+    if (nslSBLongFXGetOperator(info.longEffect) == operatorHandle) {
+      gComposition.effectStartFrame = nslSBLongFXGetAbsolutePos(info.longEffect);
+      result = 0;
+      break;
+    }
+  }
+  nslSBFreeScene(cursor);
+  if (result != 0) MO3_ERROR("operator %d is not on the storyboard", operatorHandle);
+  return result;
+}
+
+}  // namespace
+
+int32_t readHostFacts(const OperatorContext* context, bool forEditor) {
+  Composition& c = gComposition;
+  c.operatorHandle = context->operatorHandle;
+  if (c.operatorHandle == 0) {
+    MO3_ERROR("the host gives no operator handle");
+    return -1;
+  }
+  c.storyboardUse = context->sceneField == 0 ? 1 : 0;
+  if (isSet(c.storyboardUse) && findStoryboardPlace(c.operatorHandle) != 0) return -1;
+  chooseSettingsPath(c.storyboardUse, c.operatorHandle);
+
+  Image* field = opAllocImage(-1, -1, kImageYUVA, 0);
+  if (!field) {
+    MO3_ERROR("the host gives no field picture");
+    return -1;
+  }
+  c.frameAspect = field->pixelAspect;
+  if (forEditor) {
+    c.frameWidth = field->width;
+    c.frameHeight = 2 * field->height;
+  } else {
+    MainInfo info{};
+    mainGetInfo(&info);
+    c.frameWidth = info.width;
+    c.frameHeight = 2 * info.height;
+  }
+  c.effectFrames = context->lengthFields >> 1;
+  gRender.frameNoDeinterlace = (context->flags & kFlagNoDeinterlace) ? 1 : 0;
+  opFreeImage(field);
+  return 0;
+}

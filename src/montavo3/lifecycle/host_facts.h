@@ -1,0 +1,28 @@
+// Learning the host's facts, creating the operator's folders, checking sources and
+// making the border brush: the steps that opening the editor and preparing a render
+// share.
+#pragma once
+
+#include <cstdint>
+
+#include "host/tx.h"
+#include "operator.h"
+
+struct ResImageTable;
+
+// Operator handle, storyboard use (and this instance's place on the storyboard),
+// settings path, frame size and aspect, effect length, the de-interlace flag. The
+// editor takes the frame size from the host's field picture, a render from the
+// project's format. 0, or -1 (logged).
+int32_t readHostFacts(const OperatorContext* context, bool forEditor);
+// The operator's folders below KVHOME; existing ones are fine. 0, or -1 (warning).
+int32_t createOperatorDirs();
+// Replaces sources that no longer exist: a lost clip by the first scene, a lost
+// image or animation by a colour area, a lost border image by a colour border, a
+// lost mask by none. 0 when nothing changed, -1 when something was replaced.
+int32_t checkSources();
+// True when the animation's file below KVHOME can be opened for reading.
+bool animFileExists(const TxName* name);
+// gRender.borderBrush from image 109 of the table: 0 where the resource pixel word
+// is 255, 255 elsewhere. 0, or -1 (logged).
+int32_t makeBorderBrush(ResImageTable* images);

@@ -1,0 +1,116 @@
+// Preparing a render from the settings file and releasing it again.
+#include <cstdlib>
+
+#include "caption/text_size.h"
+#include "host/op.h"
+#include "host/res.h"
+#include "host/tx.h"
+#include "lifecycle/host_facts.h"
+#include "lifecycle/lifecycle.h"
+#include "model/effect_length.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "render/render_state.h"
+#include "settings/settings_file.h"
+#include "splpath.h"
+#include "util/log.h"
+
+namespace {
+
+// The per-layer tables of a render: animation handles always, text sizes for a
+// full-size render.
+int32_t makeRenderTables(bool fullSize) {
+  const int32_t count = lstCount(&gComposition.layers);
+  gRender.animHandles = static_cast<TxAnim**>(std::calloc(static_cast<size_t>(count) + 1, sizeof(TxAnim*)));
+  gRender.animHandleCount = count;
+  if (!gRender.animHandles) {
+    MO3_ERROR("no memory for the animation table");
+    return -1;
+  }
+  if (!fullSize) return 0;
+  gRender.textSizes = static_cast<int32_t*>(std::calloc(static_cast<size_t>(count) + 1, sizeof(int32_t)));
+  gRender.textSizeCount = count;
+  if (!gRender.textSizes) {
+    MO3_ERROR("no memory for the text size table");
+    return -1;
+  }
+  int32_t i = 0;
+  for (ListNode* n = lstFirst(&gComposition.layers); n; n = lstNext(n), ++i) {
+    Layer* layer = reinterpret_cast<Layer*>(n);
+    if (layer->sourceType == kSourceText) gRender.textSizes[i] = textSizeForLayer(layer);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t prepareRender(const OperatorContext* context) {
+  Composition& c = gComposition;
+  c.settingsPath[0] = 0;
+  gRender.borderBrush = nullptr;
+  gRender.images = resLoadImages("montavo3");
+  if (!gRender.images) {
+    MO3_ERROR("cannot load the image table");
+    return -1;
+  }
+  if (readHostFacts(context, false) != 0) return -1;
+  if (c.effectFrames < 2) return -1;
+  loadSettings();
+  checkSources();
+  if (c.effectFrames < c.storedEffectFrames) shortenEffect(c.storedEffectFrames, c.effectFrames, 3);
+  else if (c.effectFrames > c.storedEffectFrames) lengthenEffect(c.storedEffectFrames, c.effectFrames, 3);
+
+  Image* preview = opAllocImage(-1, -1, kImageYUVA, 4);
+  if (!preview) {
+    MO3_ERROR("the host gives no preview picture");
+    return -1;
+  }
+  gModule.hostPreviewWidth = preview->width;
+  gModule.hostPreviewHeight = static_cast<int16_t>(2 * preview->height);
+  opFreeImage(preview);
+
+  rebuildAllPaths();
+  gRender.playbackMode = 1;
+  if (makeRenderTables((context->flags & kFlagPreviewSize) == 0) != 0) return -1;
+
+  gModule.renderBackgroundAnim = nullptr;
+  if (c.backgroundType == kBackgroundAnim) {
+    gModule.renderBackgroundAnim = txOpenAnim(&c.backgroundAnimName, nullptr);
+    if (!gModule.renderBackgroundAnim) {
+      MO3_ERROR("cannot open the background animation");
+      return -1;
+    }
+  }
+  return makeBorderBrush(gRender.images);
+}
+
+void closeAnimTable() {
+  for (int32_t i = 0; gRender.animHandles && i < gRender.animHandleCount; ++i)
+    if (gRender.animHandles[i]) txCloseAnim(gRender.animHandles[i], nullptr);
+  std::free(gRender.animHandles);
+  gRender.animHandles = nullptr;
+  gRender.animHandleCount = 0;
+}
+
+int32_t finishRender() {
+  closeAnimTable();
+  std::free(gRender.textSizes);
+  gRender.textSizes = nullptr;
+  gRender.textSizeCount = 0;
+  if (gModule.renderBackgroundAnim) {
+    txCloseAnim(gModule.renderBackgroundAnim, nullptr);
+    gModule.renderBackgroundAnim = nullptr;
+  }
+  freeAllLayers(&gComposition.layers);
+  gComposition.currentLayer = nullptr;
+  gComposition.currentKeyframe = nullptr;
+  if (gRender.borderBrush) {
+    opFreeImage(gRender.borderBrush);
+    gRender.borderBrush = nullptr;
+  }
+  if (gRender.images) {
+    resFreeImages(gRender.images);
+    gRender.images = nullptr;
+  }
+  return 0;
+}

@@ -1,0 +1,150 @@
+#include "model/effect_length.h"
+
+#include <algorithm>
+
+#include "model/key_nodes.h"
+#include "model/key_ops.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "splpath.h"
+#include "util/log.h"
+
+namespace {
+
+void shiftTimes(Layer* layer, int32_t frames) {
+  layer->startFrame += frames;
+  layer->endFrame += frames;
+  for (ListNode* n = lstFirst(&layer->keyframes); n; n = lstNext(n))
+    if (isTimedKey(asKey(n))) asKey(n)->frame += frames;
+}
+
+void scaleTimes(Layer* layer, double factor) {
+  layer->startFrame = static_cast<int32_t>(layer->startFrame * factor);
+  layer->endFrame = static_cast<int32_t>(layer->endFrame * factor);
+  for (ListNode* n = lstFirst(&layer->keyframes); n; n = lstNext(n))
+    if (isTimedKey(asKey(n))) asKey(n)->frame = static_cast<int32_t>(asKey(n)->frame * factor);
+}
+
+void dropPath(Layer* layer) {
+  if (layer->path) pathFree(layer->path);
+  layer->path = nullptr;
+}
+
+Keyframe* firstTimedKeyFrom(const Layer* layer, int32_t frame) {
+  for (ListNode* n = lstFirst(&layer->keyframes); n; n = lstNext(n))
+    if (isTimedKey(asKey(n)) && asKey(n)->frame >= frame) return asKey(n);
+  return nullptr;
+}
+
+Keyframe* lastTimedKeyUpTo(const Layer* layer, int32_t frame) {
+  for (ListNode* n = lstLast(&layer->keyframes); n; n = lstPrev(n))
+    if (isTimedKey(asKey(n)) && asKey(n)->frame <= frame) return asKey(n);
+  return nullptr;
+}
+
+// The key on the cut frame: `near` when it sits there, else a key interpolated there
+// between a and b. When that cannot be made the cut falls on `near`.
+Keyframe* keyOnCut(Layer* layer, Keyframe* near, Keyframe* a, Keyframe* b, int32_t cut) {
+  if (near->frame == cut || !a || !b) return near;
+  Keyframe* key = insertInterpolatedKey(layer, a, b, cut);
+  return key ? key : near;
+}
+
+// The layer keeps its time from the first node on; false when no node is left.
+bool startAtFirstNode(Layer* layer) {
+  dropPath(layer);
+  const Keyframe* first = firstKey(layer);
+  if (!first) return false;
+  layer->startFrame = first->frame;
+  return true;
+}
+
+// Cutting the first `cut` frames; false when nothing of the layer is left.
+bool cutStart(Layer* layer, int32_t cut) {
+  if (layer->endFrame < cut) return false;
+  if (layer->startFrame >= cut) {
+    shiftTimes(layer, -cut);
+    return true;
+  }
+  if (lstCount(&layer->keyframes) == 1) {
+    layer->startFrame = std::max(layer->startFrame - cut, 0);
+    layer->endFrame -= cut;
+    firstKey(layer)->frame = layer->startFrame;
+    return true;
+  }
+  rebuildLayerPath(layer);
+  Keyframe* key = firstTimedKeyFrom(layer, cut);
+  if (key) key = keyOnCut(layer, key, prevTimedKey(key), key, cut);
+  while (firstKey(layer) && firstKey(layer) != key) deleteKey(layer, firstKey(layer));
+  shiftTimes(layer, -cut);
+  return startAtFirstNode(layer);
+}
+
+// Cutting everything after frame `last`; false when nothing of the layer is left.
+bool cutEnd(Layer* layer, int32_t frames, int32_t last) {
+  if (layer->startFrame >= last) return false;
+  if (layer->endFrame <= last) return true;
+  if (lstCount(&layer->keyframes) == 1) {
+    layer->endFrame = std::min(layer->endFrame - frames, last);
+    return true;
+  }
+  rebuildLayerPath(layer);
+  Keyframe* key = lastTimedKeyUpTo(layer, last);
+  if (key) key = keyOnCut(layer, key, key, nextTimedKey(key), last);
+  while (lastKey(layer) && lastKey(layer) != key) deleteKey(layer, lastKey(layer));
+  layer->endFrame = last;
+  return startAtFirstNode(layer);
+}
+
+void removeLayer(Layer* layer) {
+  Composition& c = gComposition;
+  if (c.currentLayer == layer) {
+    c.currentLayer = nullptr;
+    c.currentKeyframe = nullptr;
+  }
+  lstRemove(&c.layers, &layer->link);
+  freeLayer(layer);
+}
+
+// Times are scaled by new / old, which needs an old length.
+bool knownLength(int32_t oldFrames) {
+  if (oldFrames > 0) return true;
+  MO3_ERROR("cannot adapt times from an effect of %d frames", oldFrames);
+  return false;
+}
+
+}  // namespace
+
+void lengthenEffect(int32_t oldFrames, int32_t newFrames, int32_t mode) {
+  if (!knownLength(oldFrames)) return;
+  const double factor = static_cast<double>(newFrames) / oldFrames;
+  for (ListNode* n = lstFirst(&gComposition.layers); n; n = lstNext(n)) {
+    Layer* layer = asLayer(n);
+    if (mode == kLengthAtStart) {
+      shiftTimes(layer, newFrames - oldFrames);
+    } else if (mode != kLengthAtEnd) {
+      const bool toLastFrame = layer->endFrame == oldFrames - 1;
+      scaleTimes(layer, factor);
+      if (toLastFrame) layer->endFrame = newFrames - 1;
+    }
+  }
+  gComposition.modified = 1;
+}
+
+void shortenEffect(int32_t oldFrames, int32_t newFrames, int32_t mode) {
+  if (!knownLength(oldFrames)) return;
+  const int32_t cut = oldFrames - newFrames;
+  const double factor = static_cast<double>(newFrames) / oldFrames;
+  ListNode* n = lstFirst(&gComposition.layers);
+  while (n) {
+    ListNode* next = lstNext(n);
+    Layer* layer = asLayer(n);
+    bool keep = true;
+    if (mode == kLengthAtStart) keep = cutStart(layer, cut);
+    else if (mode == kLengthAtEnd) keep = cutEnd(layer, cut, newFrames - 1);
+    else scaleTimes(layer, factor);
+    if (!keep) removeLayer(layer);
+    n = next;
+  }
+  gComposition.modified = 1;
+}

@@ -1,0 +1,24 @@
+#include "model/key_nodes.h"
+#include "model/key_ops.h"
+#include "montavo3.h"
+
+void trimKeysToRange(Layer* layer) {
+  Composition& c = gComposition;
+  Keyframe* first = firstKey(layer);
+  if (!first) return;
+  first->frame = layer->startFrame;
+  if (lstCount(&layer->keyframes) > 1) lastKey(layer)->frame = layer->endFrame;
+  // The ends now lie inside the range, so every key removed here has a predecessor.
+  for (ListNode* n = lstNext(&first->link); n; n = lstNext(n)) {
+    Keyframe* key = asKey(n);
+    if (!isTimedKey(key) || (key->frame >= layer->startFrame && key->frame <= layer->endFrame))
+      continue;
+    Keyframe* prev = asKey(lstPrev(n));
+    if (c.currentKeyframe == key) {
+      c.currentKeyframe = prev;
+      c.currentFrame = prev->frame;
+    }
+    deleteKey(layer, key);
+    n = &prev->link;
+  }
+}

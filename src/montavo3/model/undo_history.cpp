@@ -1,0 +1,178 @@
+#include "model/undo_history.h"
+
+#include <cstdlib>
+
+#include "model/key_nodes.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "splpath.h"
+#include "util/log.h"
+
+UndoState gUndo;
+
+namespace {
+
+// Snapshot copies sit back to back in one block, so each record's size must keep the
+// next one aligned.
+static_assert(sizeof(UndoSnapshot) % alignof(Layer) == 0);
+static_assert(sizeof(Layer) % alignof(Keyframe) == 0);
+static_assert(sizeof(Keyframe) % alignof(Layer) == 0);
+static_assert(alignof(Layer) <= alignof(UndoSnapshot) && alignof(Keyframe) <= alignof(UndoSnapshot));
+
+// Where copied records go: consecutively into a snapshot block (next set), or each
+// into a heap block of its own (next null), as freeLayer expects of live layers.
+struct CopyTarget {
+  unsigned char* next;
+};
+
+template <typename T>
+T* takeRecord(CopyTarget* target) {
+  if (!target->next) return static_cast<T*>(std::malloc(sizeof(T)));
+  T* record = reinterpret_cast<T*>(target->next);
+  target->next += sizeof(T);
+  return record;
+}
+
+struct Selection {
+  Layer* layer;
+  Keyframe* key;
+};
+
+// Appends copies of the layers in `from` (with their keys, without paths) to `to` and
+// gives the copies of the selected layer and key. -1 (logged) when a heap block cannot
+// be had; what was copied so far is then in `to`.
+int32_t copyLayers(const ListHeader* from, ListHeader* to, CopyTarget* target,
+                   Selection selected, Selection* copies) {
+  *copies = {};
+  for (ListNode* n = lstFirst(from); n; n = lstNext(n)) {
+    const Layer* layer = asLayer(n);
+    Layer* copy = takeRecord<Layer>(target);
+    if (!copy) {
+      MO3_ERROR("no memory to copy a layer");
+      return -1;
+    }
+    *copy = *layer;
+    copy->path = nullptr;
+    lstInit(&copy->keyframes);
+    lstAddTail(to, &copy->link);
+    if (layer == selected.layer) copies->layer = copy;
+    for (ListNode* k = lstFirst(&layer->keyframes); k; k = lstNext(k)) {
+      Keyframe* keyCopy = takeRecord<Keyframe>(target);
+      if (!keyCopy) {
+        MO3_ERROR("no memory to copy a key");
+        return -1;
+      }
+      *keyCopy = *asKey(k);
+      lstAddTail(&copy->keyframes, &keyCopy->link);
+      if (asKey(k) == selected.key) copies->key = keyCopy;
+    }
+  }
+  return 0;
+}
+
+// The fields a snapshot keeps of the composition, which carry the same names in both.
+template <typename From, typename To>
+void copyStoredState(const From& from, To& to) {
+  to.editMode = from.editMode;
+  to.formatVersion = from.formatVersion;
+  to.compositionId = from.compositionId;
+  to.backgroundType = from.backgroundType;
+  to.backgroundFit = from.backgroundFit;
+  to.tileScale = from.tileScale;
+  to.panX = from.panX;
+  to.panY = from.panY;
+  to.backgroundClipId = from.backgroundClipId;
+  to.backgroundImageName = from.backgroundImageName;
+  to.backgroundImageChosen = from.backgroundImageChosen;
+  to.backgroundAnimName = from.backgroundAnimName;
+  to.backgroundAnimChosen = from.backgroundAnimChosen;
+  to.backgroundColour = from.backgroundColour;
+}
+
+UndoSnapshot* takeSnapshot() {
+  const Composition& c = gComposition;
+  size_t bytes = sizeof(UndoSnapshot);
+  for (ListNode* n = lstFirst(&c.layers); n; n = lstNext(n))
+    bytes += sizeof(Layer) + sizeof(Keyframe) * static_cast<size_t>(lstCount(&asLayer(n)->keyframes));
+  auto* snapshot = static_cast<UndoSnapshot*>(std::malloc(bytes));
+  if (!snapshot) {
+    MO3_ERROR("no memory for an undo snapshot of %zu bytes", bytes);
+    return nullptr;
+  }
+  *snapshot = {};
+  copyStoredState(c, *snapshot);
+  snapshot->zoomedOut = gEditor.zoomedOut;
+  lstInit(&snapshot->layers);
+  CopyTarget target{reinterpret_cast<unsigned char*>(snapshot + 1)};
+  Selection copies;
+  // Copies into the block take no further memory, so they cannot fail.
+  copyLayers(&c.layers, &snapshot->layers, &target, {c.currentLayer, c.currentKeyframe}, &copies);
+  snapshot->currentLayer = copies.layer;
+  snapshot->currentKeyframe = copies.key;
+  return snapshot;
+}
+
+// A snapshot's layers and keys live inside its block, so one free releases them all.
+void freeSnapshot(ListHeader* history, ListNode* snapshot) {
+  lstRemove(history, snapshot);
+  std::free(snapshot);
+}
+
+int32_t pushSnapshot(ListHeader* history) {
+  UndoSnapshot* snapshot = takeSnapshot();
+  if (!snapshot) return -1;
+  lstAddTail(history, &snapshot->link);
+  while (lstCount(history) > kUndoDepth) freeSnapshot(history, lstFirst(history));
+  return 0;
+}
+
+void freeHistory(ListHeader* history) {
+  while (ListNode* n = lstFirst(history)) freeSnapshot(history, n);
+}
+
+int32_t restoreSnapshot(ListHeader* history) {
+  auto* snapshot = reinterpret_cast<UndoSnapshot*>(lstLast(history));
+  if (!snapshot) return 0;
+  // Copy first, so that running out of memory leaves the composition as it is.
+  ListHeader restored;
+  lstInit(&restored);
+  CopyTarget heap{nullptr};
+  Selection copies;
+  if (copyLayers(&snapshot->layers, &restored, &heap,
+                 {snapshot->currentLayer, snapshot->currentKeyframe}, &copies) != 0) {
+    freeAllLayers(&restored);
+    return -1;
+  }
+  Composition& c = gComposition;
+  freeAllLayers(&c.layers);
+  copyStoredState(*snapshot, c);
+  gEditor.zoomedOut = snapshot->zoomedOut;
+  while (ListNode* n = lstFirst(&restored)) {
+    lstRemove(&restored, n);
+    lstAddTail(&c.layers, n);
+  }
+  c.currentLayer = copies.layer;
+  c.currentKeyframe = copies.key;
+  freeSnapshot(history, &snapshot->link);
+  rebuildAllPaths();
+  if (Keyframe* key = c.currentKeyframe)
+    c.currentFrame = isTimedKey(key) ? key->frame : pathPointFrame(c.currentLayer, key);
+  return 0;
+}
+
+}  // namespace
+
+int32_t pushUndo() { return pushSnapshot(&gUndo.undoHistory); }
+int32_t pushRedo() { return pushSnapshot(&gUndo.redoHistory); }
+
+void dropNewestUndo() {
+  if (ListNode* newest = lstLast(&gUndo.undoHistory)) freeSnapshot(&gUndo.undoHistory, newest);
+}
+
+int32_t restoreUndo() { return restoreSnapshot(&gUndo.undoHistory); }
+int32_t restoreRedo() { return restoreSnapshot(&gUndo.redoHistory); }
+
+void clearUndoHistories() {
+  freeHistory(&gUndo.undoHistory);
+  freeHistory(&gUndo.redoHistory);
+}

@@ -1,0 +1,56 @@
+// Undo and redo: whole-composition snapshots, oldest first, at most kUndoDepth each.
+//
+// A snapshot is one heap block: the record below, then a copy of every layer, each
+// followed by copies of its keys. The copies' lists link inside the block, their paths
+// are null, and freeing the block frees them all. The grid, snap and view options are
+// not part of a snapshot.
+#pragma once
+
+#include <cstdint>
+
+#include "composition.h"
+
+constexpr int32_t kUndoDepth = 50;
+
+struct UndoSnapshot {
+  ListNode link;
+  int32_t editMode;
+  int32_t zoomedOut;
+  Layer* currentLayer;  // the copies of the selection inside this block, or null
+  Keyframe* currentKeyframe;
+  uint32_t formatVersion;
+  uint32_t compositionId;
+  int32_t backgroundType;
+  int32_t backgroundFit;
+  uint32_t tileScale;
+  int16_t panX, panY;
+  int32_t backgroundClipId;
+  TxName backgroundImageName;
+  int32_t backgroundImageChosen;
+  TxName backgroundAnimName;
+  int32_t backgroundAnimChosen;
+  uint32_t backgroundColour;
+  ListHeader layers;
+};
+
+struct UndoState {
+  ListHeader undoHistory;  // UndoSnapshot, oldest first
+  ListHeader redoHistory;
+};
+
+extern UndoState gUndo;
+
+// Appends a snapshot of gComposition to its history, dropping the oldest beyond
+// kUndoDepth. 0, or -1 (logged) when memory runs out; the history is then unchanged.
+int32_t pushUndo();
+int32_t pushRedo();
+// Frees the newest undo snapshot: the command that pushed it changed nothing.
+void dropNewestUndo();
+// Replaces the composition by the newest snapshot of the history, frees that snapshot,
+// rebuilds every path and moves currentFrame to the restored current key. Nothing
+// happens when the history is empty. 0, or -1 (logged) when memory runs out; the
+// composition and the history are then unchanged.
+int32_t restoreUndo();
+int32_t restoreRedo();
+// Frees every snapshot of both histories.
+void clearUndoHistories();

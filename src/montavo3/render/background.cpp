@@ -1,0 +1,81 @@
+#include "render/background.h"
+
+#include <cstring>
+
+#include "host/gx.h"
+#include "host/main.h"
+#include "host/nsl.h"
+#include "host/tx.h"
+#include "montavo3.h"
+#include "render/background_fit.h"
+#include "sources/clip_frames.h"
+#include "util/log.h"
+
+namespace {
+
+// The frame whose first field is clipField, copied over the picture as it is: video
+// under the layers is never blended.
+BackgroundOutcome copyClipFrame(Image* picture, int32_t clipField) {
+  Image* frame = fetchClipFrame(clipField, picture->width, picture->height, 0);
+  if (!frame) return kBackgroundAlone;
+  std::memcpy(picture->data, frame->data,
+              static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4);
+  opFreeImage(frame);
+  return kBackgroundDrawn;
+}
+
+// A scene clip that loops from the effect's start; without the clip the layers are
+// drawn on whatever the picture holds.
+BackgroundOutcome drawClip(Image* picture, uint32_t field) {
+  NslAVRecord* clip = mainGetAVRecordFromId(static_cast<uint32_t>(gComposition.backgroundClipId),
+                                            mainGetActiveProjectNumber());
+  if (!clip) return kBackgroundDrawn;
+  const int32_t clipField = clipFieldAt(clip, field);
+  if (clipField == -1) return kBackgroundDropped;
+  return copyClipFrame(picture, clipField);
+}
+
+// The edited video under the effect at this frame.
+BackgroundOutcome drawHostVideo(Image* picture, uint32_t field) {
+  const int32_t t = static_cast<int32_t>(field / 2);
+  const int32_t videoField = nslSBGetFinalFrame(t + gComposition.effectStartFrame, 1);
+  if (videoField == -1) {
+    MO3_ERROR("the host has no video under the effect at frame %d", t);
+    return kBackgroundAlone;
+  }
+  return copyClipFrame(picture, videoField);
+}
+
+// An image or the animation's next image over the background colour, fitted by
+// backgroundFit.
+BackgroundOutcome drawPicture(Image* picture, double sx, double sy) {
+  const Composition& c = gComposition;
+  gxSetImage(picture, c.backgroundColour, 0);
+  Image* image = c.backgroundType == kBackgroundImage
+                     ? txGetOpImage(&c.backgroundImageName, kImageYUVA, 0)
+                     : txGetAnimImage(gModule.renderBackgroundAnim, kImageYUVA, 0, 4);
+  if (!image) {
+    MO3_ERROR("cannot read the background picture");
+    return kBackgroundDropped;
+  }
+  int32_t result;
+  if (c.backgroundFit == 1) result = drawFilled(picture, image, sx, sy);
+  else if (c.backgroundFit == 2) result = drawStretched(picture, image);
+  else result = drawTiled(picture, image, sx, sy);
+  opFreeImage(image);
+  return result == 0 ? kBackgroundDrawn : kBackgroundDropped;
+}
+
+}  // namespace
+
+BackgroundOutcome drawBackground(Image* picture, uint32_t field, double sx, double sy) {
+  switch (gComposition.backgroundType) {
+    case kBackgroundClip: return drawClip(picture, field);
+    case kBackgroundImage:
+    case kBackgroundAnim: return drawPicture(picture, sx, sy);
+    case kBackgroundColour:
+      gxSetImage(picture, gComposition.backgroundColour, 0);
+      return kBackgroundDrawn;
+    default: return drawHostVideo(picture, field);
+  }
+}

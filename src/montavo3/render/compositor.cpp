@@ -1,0 +1,231 @@
+#include "render/compositor.h"
+
+#include <initializer_list>
+
+#include "caption/text_picture.h"
+#include "geometry/crop_scale.h"
+#include "geometry/layer_state.h"
+#include "geometry/output_scale.h"
+#include "geometry/rotate.h"
+#include "look/look.h"
+#include "montavo3.h"
+#include "render/alpha_blit.h"
+#include "render/layer_opacity.h"
+#include "render/screen_blit.h"
+#include "sources/layer_source.h"
+#include "util/log.h"
+
+namespace {
+
+// Where the variants differ.
+struct ComposeVariant {
+  int32_t pollAbort;  // 1: the host's abort check runs between steps (its answer unused)
+  SourceUse sources;
+  int32_t insetX, insetY;  // added to every position drawn at
+  int32_t zoomDivisor;     // of the editor's preview: divides captions' sizes and margins
+  int32_t captionReferenceWidth;  // the width fixed captions are scaled to, against 4096
+};
+
+// One call's destination, layer, moment and scale, and the picture it works on: the
+// fetched source, then the layer picture, replaced step by step.
+struct LayerWork {
+  Image* destination;
+  const Layer* layer;
+  uint32_t field;
+  int32_t position;
+  double sx, sy;
+  LayerState state;
+  OutputSize reference;  // Wr x Hr, where the caption is placed: the scaled layer size
+  Image* picture;
+  Image* mask;        // M: where the picture may be seen
+  Image* ring;        // R: the border ring alone, when there is a border
+  Image* shrunkMask;  // Mcopy: the shape before its soft edge, which the shadow follows
+};
+
+// Puts next in the picture's place, freeing the one it replaces: the only place the
+// compositor frees a picture.
+void replacePicture(LayerWork* work, Image* next) {
+  if (work->picture != next) opFreeImage(work->picture);
+  work->picture = next;
+}
+
+// The size at the moment, the source fetched at that size, then the whole state with
+// the crop worked out against the source.
+bool fetchSource(const ComposeVariant& variant, LayerWork* work) {
+  if (sampleLayerState(work->layer, work->field, 0, 0, &work->state) != 0) return false;
+  replacePicture(work, fetchLayerSource(work->layer, work->field, work->position,
+                                        work->state.width, work->state.height, variant.sources));
+  if (!work->picture) return false;
+  return sampleLayerState(work->layer, work->field, work->picture->width, work->picture->height,
+                          &work->state) == 0;
+}
+
+// The crop scaled to the layer's size in output pixels; nothing at a size of 0.
+bool cutAndScale(const ComposeVariant&, LayerWork* work) {
+  const OutputSize size = scaledSize(work->state.width, work->state.height, work->sx, work->sy);
+  if (size.width <= 0 || size.height <= 0) return false;
+  work->reference = size;
+  // cropAndScale frees the source itself.
+  work->picture = cropAndScale(work->picture, work->state, size.width, size.height);
+  return work->picture != nullptr;
+}
+
+// The shape mask, then the border around it (which also widens the reference the
+// caption is placed against by the border's width).
+bool shapeAndBorder(const ComposeVariant&, LayerWork* work) {
+  work->mask = shapeMask(work->picture, work->layer);
+  if (!work->mask || !isSet(work->layer->borderOn)) return work->mask != nullptr;
+  const BorderedPicture bordered = addBorder(work->picture, work->mask, work->layer);
+  if (!bordered.picture) return false;
+  // addBorder has freed the picture and mask it replaced.
+  work->picture = bordered.picture;
+  work->mask = bordered.shape;
+  work->ring = bordered.ring;
+  work->reference.width += bordered.width;
+  work->reference.height += bordered.width;
+  return true;
+}
+
+// The soft edge on the mask, then the mask on the picture.
+bool softenAndMask(const ComposeVariant&, LayerWork* work) {
+  const int32_t s = softEdgeLimit(work->layer, work->picture->width, work->picture->height);
+  Image* softened = softenMask(work->mask, s, &work->shrunkMask);
+  if (softened != work->mask) {
+    opFreeImage(work->mask);
+    work->mask = softened;
+  }
+  if (!work->shrunkMask) return false;
+  Image* masked = applyMask(work->picture, work->mask);
+  if (!masked) return false;
+  work->picture = masked;  // applyMask has freed the picture it replaced
+  return true;
+}
+
+// The shadow goes onto the destination before the layer, so it lies under it, and
+// stays there even when a later step fails.
+bool throwShadow(const ComposeVariant& variant, LayerWork* work) {
+  const Layer* layer = work->layer;
+  if (!isSet(layer->shadowOn) || layer->shadowDistance == 0) return true;
+  Image* strengths = shadowMask(layer, work->picture, work->ring, work->shrunkMask,
+                                shadowStrength(layer, work->state.opacity));
+  if (!strengths) return false;
+  if (work->state.angle != 0) {
+    Image* turned = rotateImage(strengths, 0.5 * strengths->width, 0.5 * strengths->height,
+                                work->state.angle);
+    opFreeImage(strengths);
+    strengths = turned;
+    if (!strengths) return false;
+  }
+  Image* shadow = colouriseShadow(strengths, layer->shadowColour);
+  opFreeImage(strengths);
+  if (!shadow) return false;
+  shadow = blurShadow(shadow, shadowBlurRadius(layer), layer->shadowColour);
+  const ShadowOffset offset = shadowOffset(layer, work->sx, work->sy);
+  const OutputPoint at = placeAt(work->state.centreX, work->state.centreY, shadow->width,
+                                 shadow->height, work->sx, work->sy);
+  alphaBlit(shadow, work->destination, at.x + offset.x + variant.insetX,
+            at.y + offset.y + variant.insetY);
+  opFreeImage(shadow);
+  return true;
+}
+
+bool turn(const ComposeVariant&, LayerWork* work) {
+  if (work->state.angle == 0) return true;
+  replacePicture(work, rotateImage(work->picture, 0.5 * work->picture->width,
+                                   0.5 * work->picture->height, work->state.angle));
+  return work->picture != nullptr;
+}
+
+bool fade(const ComposeVariant&, LayerWork* work) {
+  applyOpacity(work->picture, work->state.opacity);
+  return true;
+}
+
+// Centred on the layer's position. Screen-blended colour areas become one flat
+// colour; every other source has its contrast stretched first.
+bool blendOnto(const ComposeVariant& variant, LayerWork* work) {
+  const OutputPoint at = placeAt(work->state.centreX, work->state.centreY, work->picture->width,
+                                 work->picture->height, work->sx, work->sy);
+  const int32_t x = at.x + variant.insetX;
+  const int32_t y = at.y + variant.insetY;
+  if (isSet(work->layer->screenBlend))
+    screenBlit(work->picture, work->destination, x, y, work->layer->sourceType == kSourceColour ? 0 : 1);
+  else
+    alphaBlit(work->picture, work->destination, x, y);
+  return true;
+}
+
+// The caption at the reference width, faded like the layer, centred on the layer or
+// beside it (above, right, below, left) past its reference size and a margin of a 32nd
+// of the frame.
+bool drawCaption(const ComposeVariant& variant, LayerWork* work) {
+  const Layer* layer = work->layer;
+  if (!isSet(layer->captionOn)) return true;
+  if (variant.zoomDivisor <= 0) {
+    MO3_ERROR("no caption at zoom divisor %d", variant.zoomDivisor);
+    return true;
+  }
+  const OutputSize& ref = work->reference;
+  Image* caption = makeTextPicture(layer, ref.width, variant.zoomDivisor,
+                                   variant.captionReferenceWidth, nullptr);
+  if (!caption) return true;
+  applyOpacity(caption, work->state.opacity);
+  const int32_t mx = gComposition.frameWidth / 32 / variant.zoomDivisor;
+  const int32_t my = gComposition.frameHeight / 32 / variant.zoomDivisor;
+  const int32_t besideX = ref.width / 2 + mx + caption->width / 2;
+  const int32_t besideY = ref.height / 2 + my + caption->height / 2;
+  OutputPoint at = placeAt(work->state.centreX, work->state.centreY, caption->width,
+                           caption->height, work->sx, work->sy);
+  switch (layer->captionPosition) {
+    case 2: at.y -= besideY; break;
+    case 3: at.x += besideX; break;
+    case 4: at.y += besideY; break;
+    case 5: at.x -= besideX; break;
+    default: break;
+  }
+  alphaBlit(caption, work->destination, at.x + variant.insetX, at.y + variant.insetY);
+  opFreeImage(caption);
+  return true;
+}
+
+// The steps in drawing order; each returns false when the layer is not drawn further.
+using ComposeStep = bool (*)(const ComposeVariant&, LayerWork*);
+constexpr ComposeStep kComposeSteps[] = {fetchSource,   cutAndScale, shapeAndBorder,
+                                         softenAndMask, throwShadow, turn,
+                                         fade,          blendOnto,   drawCaption};
+
+void composeWith(const ComposeVariant& variant, Image* destination, const Layer* layer,
+                 uint32_t field, int32_t position, double sx, double sy) {
+  if (!destination || !layer) {
+    MO3_ERROR("no picture or no layer to compose");
+    return;
+  }
+  LayerWork work{destination, layer, field, position, sx, sy, {}, {}, nullptr, nullptr, nullptr, nullptr};
+  for (const ComposeStep step : kComposeSteps) {
+    if (step != kComposeSteps[0] && isSet(variant.pollAbort)) opChkAbort();
+    if (!step(variant, &work)) break;
+  }
+  replacePicture(&work, nullptr);
+  for (Image* held : {work.mask, work.ring, work.shrunkMask}) opFreeImage(held);
+}
+
+}  // namespace
+
+void composeLayer(Image* destination, const Layer* layer, uint32_t field, int32_t position,
+                  double sx, double sy) {
+  composeWith({1, kSourceForRender, 0, 0, 1, gComposition.frameWidth}, destination, layer, field,
+              position, sx, sy);
+}
+
+void composeLayerPreview(Image* destination, const Layer* layer, uint32_t field, int32_t position,
+                         double sx, double sy) {
+  composeWith({1, kSourceForPreview, 0, 0, 1, destination ? destination->width : 0}, destination,
+              layer, field, position, sx, sy);
+}
+
+// The destination is the preview picture, whose width is the caption's reference.
+void composeLayerEditor(Image* destination, const Layer* layer, int32_t zoomDivisor,
+                        int32_t insetX, int32_t insetY, int32_t frame, double sx, double sy) {
+  composeWith({0, kSourceForEditor, insetX, insetY, zoomDivisor, destination ? destination->width : 0},
+              destination, layer, 2 * static_cast<uint32_t>(frame), -1, sx, sy);
+}

@@ -1,0 +1,21 @@
+// Frames of the project's scene clips, read field by field through the host's
+// motion-clip reader at the composition's frame size.
+#pragma once
+
+#include <cstdint>
+
+#include "host/nsl.h"
+#include "host/op.h"
+
+// The first scene of the host's scene list with that unique id, or null.
+NslAVRecord* findClipById(uint32_t id);
+// The clip field shown at output field `field`: the clip starts with the effect and
+// loops. -1 (logged) when the clip has no frames or the host knows no frame there.
+int32_t clipFieldAt(NslAVRecord* scene, uint32_t field);
+// The frame whose first field is clipField, at width x height. deinterlace 1 smooths
+// the two fields together (unless frameNoDeinterlace is set); 0 keeps both intact.
+// Null (logged) on failure.
+Image* fetchClipFrame(int32_t clipField, int32_t width, int32_t height, int32_t deinterlace);
+// A still of a clip: the frame read de-interlaced (unless frameNoDeinterlace is set)
+// and always copied into a new width x height picture. Null (logged) on failure.
+Image* fetchClipStill(int32_t clipField, int32_t width, int32_t height);

@@ -1,0 +1,118 @@
+#include "sources/layer_source.h"
+
+#include "caption/text_picture.h"
+#include "host/gx.h"
+#include "host/tx.h"
+#include "montavo3.h"
+#include "render/render_state.h"
+#include "sources/clip_frames.h"
+#include "util/log.h"
+
+namespace {
+
+Image* stillPicture(const Layer* layer) {
+  Image* picture = txGetOpImage(&layer->imageName, kImageYUVA, 0);
+  if (!picture) MO3_ERROR("cannot read the still of layer %u", layer->layerId);
+  return picture;
+}
+
+// Opens the animation, takes its first image and closes it again.
+Image* firstAnimationImage(const Layer* layer) {
+  TxAnim* anim = txOpenAnim(&layer->animName, nullptr);
+  if (!anim) {
+    MO3_ERROR("cannot open the animation of layer %u", layer->layerId);
+    return nullptr;
+  }
+  Image* picture = txGetAnimImage(anim, kImageYUVA, 1, 0);
+  txCloseAnim(anim, nullptr);
+  if (!picture) MO3_ERROR("cannot read the animation of layer %u", layer->layerId);
+  return picture;
+}
+
+// The next image of the animation through the render's handle, opened on first use,
+// so that the animation advances one image per output field.
+Image* nextAnimationImage(const Layer* layer, int32_t position) {
+  if (!gRender.animHandles || position < 0 || position >= gRender.animHandleCount) {
+    MO3_ERROR("no animation handle for layer position %d", position);
+    return nullptr;
+  }
+  TxAnim*& anim = gRender.animHandles[position];
+  if (!anim) anim = txOpenAnim(&layer->animName, nullptr);
+  if (!anim) {
+    MO3_ERROR("cannot open the animation of layer %u", layer->layerId);
+    return nullptr;
+  }
+  Image* picture = txGetAnimImage(anim, kImageYUVA, 0, 0);
+  if (!picture) MO3_ERROR("cannot read the animation of layer %u", layer->layerId);
+  return picture;
+}
+
+Image* colourArea(const Layer* layer, int32_t width, int32_t height) {
+  Image* picture = opAllocImage(width, height, kImageYUVA, 0);
+  if (!picture) {
+    MO3_ERROR("no memory for a colour area of %d x %d", width, height);
+    return nullptr;
+  }
+  gxSetImage(picture, layer->fillColour, 0);
+  return picture;
+}
+
+NslAVRecord* clipOf(const Layer* layer) {
+  NslAVRecord* scene = findClipById(static_cast<uint32_t>(layer->sourceClipId));
+  if (!scene) MO3_ERROR("the clip of layer %u is gone", layer->layerId);
+  return scene;
+}
+
+Image* clipFrame(const Layer* layer, uint32_t field, SourceUse use) {
+  NslAVRecord* scene = clipOf(layer);
+  if (!scene) return nullptr;
+  const int32_t clipField = clipFieldAt(scene, field);
+  if (clipField == -1) return nullptr;
+  return fetchClipFrame(clipField, gComposition.frameWidth, gComposition.frameHeight,
+                        use == kSourceForEditor ? 1 : 0);
+}
+
+// A text layer's text at its width at this moment; a full render instead draws it once
+// at the size of its table entry (fitting its widest key) and lets it be scaled.
+Image* textPicture(const Layer* layer, int32_t position, int32_t width, SourceUse use) {
+  if (use == kSourceForRender && gRender.textSizes) return makeTextPictureSized(layer, position);
+  return makeTextPicture(layer, width, 1, gComposition.frameWidth, nullptr);
+}
+
+}  // namespace
+
+Image* fetchLayerSource(const Layer* layer, uint32_t field, int32_t position, int32_t width,
+                        int32_t height, SourceUse use) {
+  if (use == kSourceForEditor && gRender.dragSourcePicture) {
+    Image* copy = opCloneImage(gRender.dragSourcePicture, 0);
+    if (!copy) MO3_ERROR("no memory for a copy of the dragged layer's picture");
+    return copy;
+  }
+  switch (layer->sourceType) {
+    case kSourceClip: return clipFrame(layer, field, use);
+    case kSourceStill: return stillPicture(layer);
+    case kSourceAnim:
+      return use == kSourceForEditor ? firstAnimationImage(layer) : nextAnimationImage(layer, position);
+    case kSourceColour: return colourArea(layer, width, height);
+    case kSourceText: return textPicture(layer, position, width, use);
+    default:
+      MO3_ERROR("layer %u has no picture for source type %d", layer->layerId, layer->sourceType);
+      return nullptr;
+  }
+}
+
+Image* layerStillSource(const Layer* layer) {
+  if (gEditor.editorView == 1 && layer->showPicture == 0) return nullptr;
+  switch (layer->sourceType) {
+    case kSourceClip: {
+      NslAVRecord* scene = clipOf(layer);
+      const int32_t frame = scene ? nslAVRecordGetReferenceFrame(scene) : -1;
+      if (scene && frame == -1) MO3_ERROR("the clip of layer %u has no reference frame", layer->layerId);
+      if (frame == -1) return nullptr;
+      return fetchClipStill(2 * frame, gComposition.frameWidth, gComposition.frameHeight);
+    }
+    case kSourceStill: return stillPicture(layer);
+    case kSourceAnim: return firstAnimationImage(layer);
+    default: return nullptr;
+  }
+}

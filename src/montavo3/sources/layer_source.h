@@ -1,0 +1,28 @@
+// The source picture of a layer at one moment: a clip frame, a still, an animation's
+// image, a colour area or a text, always type 1.
+#pragma once
+
+#include <cstdint>
+
+#include "composition.h"
+#include "host/op.h"
+
+// Who asks: the render keeps clip frames' two fields and plays animations through the
+// render's handle table; the editor's preview de-interlaces, shows an animation's first
+// image and starts from the frozen drag picture while a drag lasts.
+enum SourceUse : int32_t {
+  kSourceForRender = 0,
+  kSourceForEditor = 1,
+  kSourceForPreview = 2,  // the host's preview while the editor is open: as the render, but
+                          // text layers are laid out anew at each field's width
+};
+
+// The layer's source at output field `field`; position is the layer's 0-based place
+// in the layer list (its animation handle), width x height its size at that moment
+// (a colour area's size). Null (logged) when there is none; the layer is then left out.
+Image* fetchLayerSource(const Layer* layer, uint32_t field, int32_t position, int32_t width,
+                        int32_t height, SourceUse use);
+// The editor's still of a layer: a clip's reference frame at frame size, the still,
+// or an animation's first image. Null in the path view for a layer whose picture is
+// hidden, and for colour areas and texts.
+Image* layerStillSource(const Layer* layer);

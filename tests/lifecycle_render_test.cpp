@@ -1,0 +1,228 @@
+// Preparing and finishing a render: host facts, the settings file of this use,
+// source checks, length adaptation, the render's tables, and that every picture
+// and table is released again.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "core/session.h"
+#include "lifecycle/host_facts.h"
+#include "lifecycle/lifecycle.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "render/render_state.h"
+#include "settings/settings_file.h"
+#include "support/composition_fixture.h"
+#include "support/media_files.h"
+#include "support/test_home.h"
+
+namespace {
+
+class RenderLifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = freshTestHome();
+    HostSession& s = hostSession();
+    s.format.width = 720;
+    s.format.height = 576;
+    s.scenes = {{0x1001, "One", "pattern:bars", 100}, {0x1002, "Two", "pattern:gradient", 100}};
+    s.activeScene = 0x1001;
+    s.storyboard = {{0x1001}, {0x1002}};
+    std::filesystem::create_directories(home + "/programs/montavo3/prefs");
+    liveAtStart = s.liveImages;
+  }
+  void TearDown() override {
+    finishRender();
+    EXPECT_EQ(hostSession().liveImages, liveAtStart);
+    resetModuleState();
+  }
+
+  OperatorContext context(uint32_t frames, int32_t sceneField = 1) const {
+    OperatorContext c;
+    std::memset(&c, 0, sizeof c);
+    c.action = kActionBeginRender;
+    c.lengthFields = 2 * frames;
+    c.operatorHandle = 5;
+    c.sceneField = sceneField;
+    return c;
+  }
+  // Saves a composition for a scene use of the given length.
+  void saveComposition(uint32_t frames, void (*build)()) {
+    useFrame(720, 576, frames);
+    applyDefaultOptions();
+    build();
+    ASSERT_EQ(saveSettings(), 0);
+    resetModuleState();
+  }
+
+  std::string home;
+  int64_t liveAtStart = 0;
+};
+
+TEST_F(RenderLifecycle, PreparesFromTheSettingsFileAndReleasesEverything) {
+  saveComposition(100, [] {
+    addLayer(kSourceClip, 2)->sourceClipId = 0x1002;
+    Layer* text = addLayer(kSourceText, 2);
+    xcscpy(text->captionText, u"Title");
+    addLayer(kSourceColour, 1);
+  });
+  const OperatorContext c = context(100);
+  ASSERT_EQ(prepareRender(&c), 0);
+  EXPECT_EQ(gComposition.frameWidth, 720);
+  EXPECT_EQ(gComposition.frameHeight, 576);
+  EXPECT_EQ(gComposition.effectFrames, 100u);
+  EXPECT_EQ(lstCount(&gComposition.layers), 3);
+  EXPECT_EQ(gModule.hostPreviewWidth, hostSession().previewWidth);
+  EXPECT_EQ(gModule.hostPreviewHeight, hostSession().previewHeight);
+  EXPECT_EQ(gRender.playbackMode, 1);
+  ASSERT_NE(gRender.animHandles, nullptr);
+  EXPECT_EQ(gRender.animHandleCount, 3);
+  ASSERT_NE(gRender.textSizes, nullptr);
+  EXPECT_EQ(gRender.textSizes[0], 0);
+  EXPECT_GT(gRender.textSizes[1], 0);  // the text layer's size
+  EXPECT_EQ(gRender.textSizes[2], 0);
+  ASSERT_NE(gRender.borderBrush, nullptr);
+  EXPECT_EQ(gRender.borderBrush->type, kImageMask);
+  // The brush is the disc: inside 255, the corners 0.
+  const auto* brush = static_cast<uint8_t*>(gRender.borderBrush->data);
+  const int w = gRender.borderBrush->width, h = gRender.borderBrush->height;
+  EXPECT_EQ(brush[(h / 2) * w + w / 2], 255);
+  EXPECT_EQ(brush[0], 0);
+  for (ListNode* n = lstFirst(&gComposition.layers); n; n = lstNext(n))
+    EXPECT_NE(reinterpret_cast<Layer*>(n)->path, nullptr);
+
+  EXPECT_EQ(finishRender(), 0);
+  EXPECT_EQ(lstCount(&gComposition.layers), 0);
+  EXPECT_EQ(gRender.animHandles, nullptr);
+  EXPECT_EQ(gRender.textSizes, nullptr);
+  EXPECT_EQ(gRender.borderBrush, nullptr);
+  EXPECT_EQ(hostSession().liveImages, liveAtStart);
+}
+
+TEST_F(RenderLifecycle, PreviewSizedRenderHasNoTextSizeTable) {
+  OperatorContext c = context(100);
+  c.flags = kFlagPreviewSize | kFlagNoDeinterlace;
+  ASSERT_EQ(prepareRender(&c), 0);
+  EXPECT_EQ(gRender.textSizes, nullptr);
+  EXPECT_NE(gRender.animHandles, nullptr);
+  EXPECT_EQ(gRender.frameNoDeinterlace, 1);
+}
+
+TEST_F(RenderLifecycle, AnEffectOfOneFrameIsRefused) {
+  for (uint32_t fields : {2u, 3u}) {
+    OperatorContext c = context(1);
+    c.lengthFields = fields;
+    EXPECT_EQ(prepareRender(&c), -1) << fields;
+    finishRender();
+  }
+}
+
+TEST_F(RenderLifecycle, ChangedLengthAdaptsInProportionWithoutAsking) {
+  saveComposition(100, [] { addLayer(kSourceColour, 2); });
+  const OperatorContext c = context(200);
+  ASSERT_EQ(prepareRender(&c), 0);
+  const auto* layer = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
+  EXPECT_EQ(layer->endFrame, 199);  // ended on the last frame, still does
+  EXPECT_EQ(reinterpret_cast<Keyframe*>(lstLast(&layer->keyframes))->frame, 198);  // 99 x 2
+}
+
+TEST_F(RenderLifecycle, StoryboardUseFollowsTheContextEveryTime) {
+  hostSession().effect.handle = 5;
+  hostSession().effect.storyboard = true;
+  // A storyboard effect reads the host's per-instance file.
+  OperatorContext onStoryboard = context(50, 0);
+  ASSERT_EQ(prepareRender(&onStoryboard), 0);
+  EXPECT_EQ(gComposition.storyboardUse, 1);
+  EXPECT_EQ(std::string(gComposition.settingsPath),
+            opGetCustomPrefsName(5, "/programs/montavo3/prefs/", ".mo3", 0));
+  EXPECT_EQ(gComposition.backgroundType, kBackgroundHostVideo);
+  finishRender();
+  // The next render of a scene use reads the scene's file.
+  OperatorContext onScene = context(50, 1);
+  ASSERT_EQ(prepareRender(&onScene), 0);
+  EXPECT_EQ(gComposition.storyboardUse, 0);
+  EXPECT_STREQ(gComposition.settingsPath, "/programs/montavo3/prefs/00001001_gl.mo3");
+  EXPECT_EQ(gComposition.backgroundType, kBackgroundClip);
+}
+
+TEST_F(RenderLifecycle, AStoryboardEffectThatIsNotOnTheStoryboardFails) {
+  hostSession().effect.storyboard = true;
+  hostSession().effect.handle = 9;  // another instance
+  const OperatorContext c = context(50, 0);
+  EXPECT_EQ(prepareRender(&c), -1);
+}
+
+class SourceCheck : public RenderLifecycle {};
+
+TEST_F(SourceCheck, LostSourcesAreReplaced) {
+  ASSERT_TRUE(makeMedia(home + "/imagepool/a/still.png", "color=red:s=32x16"));
+  ASSERT_TRUE(makeMedia(home + "/imagepool/a/spin.gif", "testsrc=s=32x32:r=5", "-frames:v 3"));
+  ASSERT_EQ(chmod((home + "/imagepool/a/spin.gif").c_str(), 0444), 0);
+  ASSERT_TRUE(makeMedia(home + "/../outside.gif", "testsrc=s=32x32:r=5", "-frames:v 3"));
+  useFrame(720, 576, 100);
+  applyDefaultOptions();
+  Layer* still = addLayer(kSourceStill, 2);
+  still->imageName = mediaName("/imagepool/a/still.png");
+  Layer* gone = addLayer(kSourceStill, 2);
+  gone->imageName = mediaName("/imagepool/a/deleted.png");
+  auto* crop = reinterpret_cast<Keyframe*>(lstFirst(&gone->keyframes));
+  crop->cropLeft = 2;
+  Layer* readOnlyAnim = addLayer(kSourceAnim, 1);
+  readOnlyAnim->animName = mediaName("/imagepool/a/spin.gif");
+  Layer* climbing = addLayer(kSourceAnim, 1);
+  climbing->animName = mediaName("/../" + std::filesystem::path(home).filename().string() + "/../outside.gif");
+  Layer* clip = addLayer(kSourceClip, 1);
+  clip->sourceClipId = 0x7777;
+  Layer* looks = addLayer(kSourceColour, 1);
+  looks->borderOn = 1;
+  looks->borderType = 1;
+  looks->borderImageName = mediaName("/imagepool/a/no-border.png");
+  looks->maskOn = 1;
+  looks->maskName = mediaName("/imagepool/a/no-mask.png");
+  gComposition.modified = 0;
+
+  EXPECT_EQ(checkSources(), -1);
+  EXPECT_EQ(gComposition.modified, 1);
+  EXPECT_EQ(still->sourceType, kSourceStill);
+  EXPECT_EQ(gone->sourceType, kSourceColour);
+  EXPECT_EQ(gone->imageChosen, 0);
+  EXPECT_EQ(crop->cropLeft, -1);
+  EXPECT_EQ(crop->keepAspect, 0);
+  EXPECT_EQ(readOnlyAnim->sourceType, kSourceAnim);  // read-only is still there
+  EXPECT_EQ(climbing->sourceType, kSourceColour);    // outside the home folder
+  EXPECT_EQ(clip->sourceClipId, 0x1001);             // the first scene
+  EXPECT_EQ(clip->sourceType, kSourceClip);
+  EXPECT_EQ(looks->borderType, 2);
+  EXPECT_EQ(looks->maskOn, 0);
+  EXPECT_EQ(looks->maskChosen, 0);
+
+  gComposition.modified = 0;
+  EXPECT_EQ(checkSources(), 0);  // nothing left to replace
+  EXPECT_EQ(gComposition.modified, 0);
+}
+
+TEST_F(SourceCheck, AVanishedBackgroundSceneFallsBack) {
+  useFrame(720, 576, 100);
+  applyDefaultOptions();
+  gComposition.backgroundClipId = 0x4242;
+  EXPECT_EQ(checkSources(), -1);
+  EXPECT_EQ(gComposition.backgroundType, kBackgroundClip);
+  EXPECT_EQ(gComposition.backgroundClipId, 0x1001);
+
+  hostSession().scenes.clear();
+  hostSession().storyboard.clear();
+  gComposition.backgroundClipId = 0x4242;
+  gComposition.panX = 30;
+  EXPECT_EQ(checkSources(), -1);
+  EXPECT_EQ(gComposition.backgroundType, kBackgroundColour);
+  EXPECT_EQ(gComposition.backgroundClipId, 0);
+  EXPECT_EQ(gComposition.panX, -1);
+  Layer* clip = addLayer(kSourceClip, 1);
+  EXPECT_EQ(checkSources(), -1);
+  EXPECT_EQ(clip->sourceType, kSourceColour);
+  EXPECT_EQ(clip->sourceClipId, 0);
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The pictures handed to the host: the background by its kind and fit, the layers from
+// the last to the first on their frames only, and the host's preview with its outlines.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/session.h"
+#include "host/gx.h"
+#include "host/tx.h"
+#include "host/ug.h"
+#include "media/clip_frames.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "operator.h"
+#include "render/field_output.h"
+#include "render/outline.h"
+#include "render/render_state.h"
+#include "support/media_files.h"
+#include "support/pattern_frame.h"
+#include "support/render_fixture.h"
+#include "support/test_home.h"
+
+namespace {
+
+constexpr uint32_t kGrey = 0x808080FFu;
+constexpr uint32_t kWhite = 0xEB8080FFu;
+constexpr uint32_t kRed = 0x515AF0FFu;
+
+uint32_t at(const Image* p, int x, int y) { return static_cast<const uint32_t*>(p->data)[y * p->width + x]; }
+
+class FieldOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = freshTestHome();
+    useFrame(64, 36, 30);
+    gRender = RenderState{};
+    gRender.playbackMode = 1;
+    gModule.hostPreviewWidth = 64;
+    gModule.hostPreviewHeight = 36;
+    gComposition.backgroundType = kBackgroundColour;
+    gComposition.backgroundColour = kGrey;
+    startImages = hostSession().liveImages;
+  }
+  void TearDown() override {
+    EXPECT_EQ(hostSession().liveImages, startImages);
+    closeRenderState();
+  }
+  // A still picture of one colour in the image pool, and that colour as the host reads it.
+  uint32_t stillOf(const std::string& relative, const char* colour, const char* size, TxName* name) {
+    EXPECT_TRUE(makeMedia(home + relative, std::string("color=c=") + colour + ":s=" + size));
+    *name = mediaName(relative);
+    Image* image = txGetOpImage(name, kImageYUVA, 0);
+    const uint32_t word = image ? wordsOf(image)[0] : 0;
+    opFreeImage(image);
+    return word;
+  }
+
+  std::string home;
+  int64_t startImages = 0;
+};
+
+TEST_F(FieldOutput, TheFirstLayerOfTheListEndsOnTop) {
+  colourLayer(kRed, 20, 10, 30, 18);
+  colourLayer(kWhite, 20, 10, 40, 18);
+  Image* frame = renderFrame(0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->width, 64);
+  EXPECT_EQ(frame->height, 36);
+  EXPECT_EQ(at(frame, 35, 18), kRed);    // where both lie
+  EXPECT_EQ(at(frame, 45, 18), kWhite);  // the second alone
+  EXPECT_EQ(at(frame, 5, 5), kGrey);
+  opFreeImage(frame);
+}
+
+TEST_F(FieldOutput, LayersShowFromTheirStartFrameToTheirEndFrame) {
+  Layer* layer = colourLayer(kRed, 20, 10, 32, 18);
+  layer->startFrame = 3;
+  layer->endFrame = 5;
+  for (uint32_t field = 4; field < 14; ++field) {
+    Image* frame = renderFrame(field);
+    ASSERT_NE(frame, nullptr);
+    const bool visible = field / 2 >= 3 && field / 2 <= 5;
+    EXPECT_EQ(at(frame, 32, 18), visible ? kRed : kGrey) << "field " << field;
+    opFreeImage(frame);
+  }
+}
+
+TEST_F(FieldOutput, BackgroundClipLoopsAndIsCopiedWhole) {
+  hostSession().scenes = {{0x4001, "Checker", "pattern:checker", 10}};
+  gComposition.backgroundType = kBackgroundClip;
+  gComposition.backgroundClipId = 0x4001;
+  const struct {
+    uint32_t field;
+    int32_t clipFrame;
+  } cases[] = {{0, 0}, {5, 2}, {19, 9}, {20, 0}, {25, 2}, {59, 9}};
+  for (const auto& c : cases) {
+    Image* frame = renderFrame(c.field);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(patternFrameNumber(frame), c.clipFrame) << "field " << c.field;
+    const uint32_t* clip = mediaClipFrame("pattern:checker", c.clipFrame, 64, 36);
+    EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(clip, clip + 64 * 36));
+    opFreeImage(frame);
+  }
+  // A clip that left the project leaves the picture to the layers.
+  gComposition.backgroundClipId = 0x4999;
+  colourLayer(kRed, 20, 10, 32, 18);
+  Image* frame = renderFrame(0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(at(frame, 32, 18), kRed);
+  opFreeImage(frame);
+}
+
+TEST_F(FieldOutput, HostVideoBackgroundIsTheEditUnderTheEffect) {
+  hostSession().scenes = {{0x4001, "Checker", "pattern:checker", 30}};
+  hostSession().storyboard = {{0x4001}};
+  gComposition.backgroundType = kBackgroundHostVideo;
+  gComposition.effectStartFrame = 5;
+  Image* frame = renderFrame(2 * 3);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(patternFrameNumber(frame), 8);
+  opFreeImage(frame);
+  // Past the edit there is no video: the picture comes back without layers.
+  colourLayer(kRed, 20, 10, 32, 18);
+  frame = renderFrame(2 * 40);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NE(at(frame, 32, 18), kRed);
+  opFreeImage(frame);
+}
+
+TEST_F(FieldOutput, UnreadableBackgroundPictureGivesNoPicture) {
+  gComposition.backgroundType = kBackgroundImage;
+  gComposition.backgroundImageName = mediaName("/imagepool/missing.png");
+  const int errors = hostSession().errorsLogged;
+  EXPECT_EQ(renderFrame(0), nullptr);
+  EXPECT_GT(hostSession().errorsLogged, errors);
+}
+
+TEST_F(FieldOutput, FilledImagePanIsClampedAndWrittenBack) {
+  // 96 x 36 frame pixels on a 64 x 36 preview of a 128 x 72 frame: 48 x 18, fitted to
+  // 64 x 24, covering at 96 x 36, so the pan may reach 32 output pixels.
+  useFrame(128, 72, 30);
+  gComposition.backgroundType = kBackgroundImage;
+  gComposition.backgroundFit = 1;
+  const uint32_t colour = stillOf("/imagepool/wide.png", "red", "96x36", &gComposition.backgroundImageName);
+  struct Case {
+    int16_t panX, panY, wantX, wantY;
+  };
+  const Case cases[] = {{100, -5, 64, 0}, {20, 0, 20, 0}, {-30, 40, 0, 0}};
+  for (const Case& c : cases) {
+    gComposition.panX = c.panX;
+    gComposition.panY = c.panY;
+    Image* picture = renderPreviewPicture(0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(gComposition.panX, c.wantX) << c.panX;
+    EXPECT_EQ(gComposition.panY, c.wantY) << c.panY;
+    EXPECT_EQ(wordsOf(picture), std::vector<uint32_t>(64 * 36, colour));
+    opFreeImage(picture);
+  }
+}
+
+TEST_F(FieldOutput, TilesCoverThePictureFromColumnZero) {
+  gComposition.backgroundType = kBackgroundImage;
+  gComposition.backgroundFit = 3;
+  gComposition.tileScale = 100;
+  const uint32_t colour = stillOf("/imagepool/tile.png", "red", "10x6", &gComposition.backgroundImageName);
+  ASSERT_NE(colour, kGrey);
+  for (const int16_t pan : {0, 7, -13, 100, -100}) {
+    gComposition.panX = pan;
+    gComposition.panY = static_cast<int16_t>(-pan);
+    Image* frame = renderFrame(0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, colour)) << "pan " << pan;
+    opFreeImage(frame);
+  }
+  // Half-size tiles of a 20 x 12 image are 10 x 6 as well.
+  gComposition.tileScale = 50;
+  stillOf("/imagepool/tile2.png", "red", "20x12", &gComposition.backgroundImageName);
+  Image* frame = renderFrame(0);
+  EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, colour));
+  opFreeImage(frame);
+}
+
+TEST_F(FieldOutput, StretchedImageFillsThePicture) {
+  gComposition.backgroundType = kBackgroundImage;
+  gComposition.backgroundFit = 2;
+  const uint32_t colour = stillOf("/imagepool/small.png", "red", "16x8", &gComposition.backgroundImageName);
+  Image* frame = renderFrame(0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, colour));
+  opFreeImage(frame);
+}
+
+class PreviewOutlines : public FieldOutput {
+ protected:
+  void SetUp() override {
+    FieldOutput::SetUp();
+    setOverlayMetrics(800);  // dots of 2 pixels
+    hostSession().scenes = {{0x4001, "Checker", "pattern:checker", 30}};
+    // 20 x 10 boxes: the current one's right edge is column 21, the other's column 51.
+    current = standingLayer(kSourceClip, 20, 10, 12, 18);
+    current->sourceClipId = 0x4001;
+    other = standingLayer(kSourceClip, 20, 10, 42, 18);
+    other->sourceClipId = 0x4001;
+    gComposition.currentLayer = current;
+  }
+  Layer* current = nullptr;
+  Layer* other = nullptr;
+  const uint32_t white = ugRGB2YUV(0xFFFFFFFF);
+  const uint32_t blue = ugRGB2YUV(0x0000FFFF);
+  const uint32_t black = ugRGB2YUV(0x000000FF);
+};
+
+TEST_F(PreviewOutlines, ModeTwoOutlinesEveryLayerAndFetchesNothing) {
+  gRender.playbackMode = 2;
+  Image* picture = renderPreviewPicture(0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(hostSession().fieldsRead, 0);
+  // Top edges start white; the right edges are the second dash: blue for the current
+  // layer, black for the other.
+  EXPECT_EQ(at(picture, 2, 13), white);
+  EXPECT_EQ(at(picture, 21, 18), blue);
+  EXPECT_EQ(at(picture, 51, 18), black);
+  EXPECT_EQ(at(picture, 12, 18), kGrey);  // outlines only
+  opFreeImage(picture);
+}
+
+TEST_F(PreviewOutlines, ModeOneDrawsTheCurrentLayerAndOutlinesTheOthersInBlue) {
+  Image* picture = renderPreviewPicture(0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(hostSession().fieldsRead, 2);  // the current layer's clip frame only
+  EXPECT_NE(at(picture, 12, 18), kGrey);
+  EXPECT_EQ(at(picture, 51, 18), blue);
+  EXPECT_EQ(at(picture, 42, 18), kGrey);
+  opFreeImage(picture);
+}
+
+TEST_F(PreviewOutlines, TurnedAndBorderedOutlines) {
+  gRender.playbackMode = 2;
+  Keyframe* key = firstKey(current);
+  key->width = 40, key->height = 20, key->x = 32, key->y = 18, key->angle = 30;
+  lstRemove(&gComposition.layers, &other->link);
+  freeLayer(other);
+  Image* picture = renderPreviewPicture(0);
+  ASSERT_NE(picture, nullptr);
+  // The four sides are drawn, no diagonal: the centre stays clear, the middle of each
+  // side is drawn.
+  EXPECT_EQ(at(picture, 32, 18), kGrey);
+  int16_t w = 40, h = 20, corners[8];
+  rotatedBoxCorners(&w, &h, -30.0, corners);
+  const int pairs[4][2] = {{0, 2}, {2, 3}, {3, 1}, {1, 0}};  // TL-TR, TR-BR, BR-BL, BL-TL
+  for (const auto& p : pairs) {
+    const int mx = 32 + (corners[2 * p[0]] + corners[2 * p[1]]) / 2;
+    const int my = 18 + (corners[2 * p[0] + 1] + corners[2 * p[1] + 1]) / 2;
+    bool drawn = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) drawn = drawn || at(picture, mx + dx, my + dy) != kGrey;
+    EXPECT_TRUE(drawn) << "side " << p[0] << "-" << p[1] << " near " << mx << "," << my;
+  }
+  opFreeImage(picture);
+  // A 10 % border on 40 x 20 adds 2 on each side: the box is 44 x 24, from (10, 6).
+  key->angle = 0;
+  current->borderOn = 1;
+  current->borderWidth = 10;
+  picture = renderPreviewPicture(0);
+  EXPECT_EQ(at(picture, 10, 6), white);
+  EXPECT_EQ(at(picture, 12, 8), kGrey);
+  opFreeImage(picture);
+}
+
+TEST_F(FieldOutput, TheEntryPointHandsOverFieldsOfBothForms) {
+  colourLayer(kRed, 20, 10, 32, 18);
+  std::vector<Image*> handed;
+  hostSession().outputSink = [&](Image* image) { handed.push_back(image); };
+  OperatorContext context{};
+  context.action = kActionRenderField;
+  context.fieldNumber = 1;
+  context.flags = kFlagFieldParity;
+  ASSERT_EQ(OperatorAction(&context), 0);
+  context.flags = kFlagPreviewSize;
+  ASSERT_EQ(OperatorAction(&context), 0);
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[0]->width, 64);
+  EXPECT_EQ(handed[0]->height, 18);  // one field of the full frame
+  EXPECT_EQ(at(handed[0], 32, 9), kRed);
+  EXPECT_EQ(handed[1]->height, 36);  // the preview picture as it is
+  for (Image* image : handed) opFreeImage(image);
+  hostSession().outputSink = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Source pictures of layers: clip frames that loop from the effect's start and keep
+// both fields in the render, the reader's hardware mode, stills, animations that
+// advance one image per field, colour areas, the drag picture and the editor's still.
+// (Text pictures are the caption tests'.)
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "host/nxtl.h"
+#include "host/tx.h"
+#include "media/clip_frames.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "render/render_state.h"
+#include "sources/clip_frames.h"
+#include "sources/layer_source.h"
+#include "support/media_files.h"
+#include "support/pattern_frame.h"
+#include "support/render_fixture.h"
+#include "support/test_home.h"
+
+namespace {
+
+constexpr uint32_t kNoise = 0x2001;
+constexpr uint32_t kChecker = 0x2002;
+
+class Sources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = freshTestHome();
+    useFrame(64, 36, 20);
+    hostSession().scenes = {{kNoise, "Noise", "pattern:noise", 10}, {kChecker, "Checker", "pattern:checker", 10}};
+    gRender = RenderState{};
+    gEditor = EditorState{};
+    startImages = hostSession().liveImages;
+  }
+  void TearDown() override {
+    closeRenderState();
+    EXPECT_EQ(hostSession().liveImages, startImages);
+  }
+  // The clip's frame as the host decodes it, both fields in place.
+  static std::vector<uint32_t> decoded(const char* source, int32_t clipFrame) {
+    const uint32_t* words = mediaClipFrame(source, clipFrame, 64, 36);
+    return {words, words + 64 * 36};
+  }
+  static Layer* layerOf(int32_t type) { return addLayer(type, 1); }
+
+  std::string home;
+  int64_t startImages = 0;
+};
+
+TEST_F(Sources, ClipsAreFoundByIdAndLoopFromTheEffectsStart) {
+  NslAVRecord* checker = findClipById(kChecker);
+  ASSERT_NE(checker, nullptr);
+  EXPECT_EQ(nslAVRecordGetUniqueID(checker), kChecker);
+  EXPECT_EQ(findClipById(0x7777), nullptr);
+  // A clip of 10 frames under an effect of 20: output field 20 shows clip field 0.
+  const struct {
+    uint32_t field;
+    int32_t clipFrame;
+  } cases[] = {{0, 0}, {1, 0}, {7, 3}, {19, 9}, {20, 0}, {21, 0}, {45, 2}};
+  for (const auto& c : cases) {
+    const int32_t clipField = clipFieldAt(checker, c.field);
+    EXPECT_EQ(clipField % 2, 0);
+    Image* frame = fetchClipFrame(clipField, 64, 36, 0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(patternFrameNumber(frame), c.clipFrame) << "field " << c.field;
+    opFreeImage(frame);
+  }
+}
+
+TEST_F(Sources, RenderFramesKeepBothFieldsAndPreviewsSmoothThem) {
+  const std::vector<uint32_t> raw = decoded("pattern:noise", 3);
+  const int32_t clipField = clipFieldAt(findClipById(kNoise), 6);
+  for (const bool lowerFirst : {false, true}) {
+    hostSession().lowerFieldFirst = lowerFirst;
+    Image* render = fetchClipFrame(clipField, 64, 36, 0);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(wordsOf(render), raw) << "lower field first: " << lowerFirst;
+    opFreeImage(render);
+  }
+  hostSession().lowerFieldFirst = false;
+  Image* preview = fetchClipFrame(clipField, 64, 36, 1);
+  const std::vector<uint32_t> smooth = wordsOf(preview);
+  int oddRowsChanged = 0;
+  for (int y = 0; y < 36; ++y) {
+    const bool same = std::equal(raw.begin() + y * 64, raw.begin() + (y + 1) * 64, smooth.begin() + y * 64);
+    if (y % 2 == 0) EXPECT_TRUE(same) << "row " << y;
+    else oddRowsChanged += same ? 0 : 1;
+  }
+  EXPECT_EQ(oddRowsChanged, 18);
+  opFreeImage(preview);
+  // Frames the host marks as never to be de-interlaced stay whole in the preview too.
+  gRender.frameNoDeinterlace = 1;
+  Image* kept = fetchClipFrame(clipField, 64, 36, 1);
+  EXPECT_EQ(wordsOf(kept), raw);
+  opFreeImage(kept);
+}
+
+TEST_F(Sources, HardwareStatusBitMakesEveryReadUseMode2) {
+  const int32_t clipField = clipFieldAt(findClipById(kChecker), 0);
+  for (const uint32_t status : {0u, kNxtlHardwarePresent}) {
+    hostSession().hardwareStatus = status;
+    hostSession().fieldsRead = hostSession().fieldsReadInHardwareMode = 0;
+    opFreeImage(fetchClipFrame(clipField, 64, 36, 0));
+    opFreeImage(fetchClipStill(clipField, 32, 18));
+    EXPECT_EQ(hostSession().fieldsRead, 4);
+    EXPECT_EQ(hostSession().fieldsReadInHardwareMode, status ? 4 : 0);
+  }
+}
+
+TEST_F(Sources, OtherSizesAreScaledAndStillsAreAlwaysNewPictures) {
+  const int32_t clipField = clipFieldAt(findClipById(kChecker), 0);
+  Image* small = fetchClipFrame(clipField, 32, 18, 0);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->width, 32);
+  EXPECT_EQ(small->height, 18);
+  opFreeImage(small);
+  Image* still = fetchClipStill(clipField, 64, 36);
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(still->width, 64);
+  EXPECT_EQ(patternFrameNumber(still), 0);
+  EXPECT_EQ(hostSession().liveImages, startImages + 1);
+  opFreeImage(still);
+}
+
+TEST_F(Sources, ColourAreasStillsAndMissingSources) {
+  Layer* colour = layerOf(kSourceColour);
+  colour->fillColour = 0x51F05AFFu;
+  Image* area = fetchLayerSource(colour, 0, 0, 20, 10, kSourceForRender);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->width, 20);
+  EXPECT_EQ(area->height, 10);
+  EXPECT_EQ(wordsOf(area), std::vector<uint32_t>(200, 0x51F05AFFu));
+  opFreeImage(area);
+
+  ASSERT_TRUE(makeMedia(home + "/imagepool/red.png", "color=c=red:s=6x4"));
+  Layer* still = layerOf(kSourceStill);
+  still->imageName = mediaName("/imagepool/red.png");
+  Image* picture = fetchLayerSource(still, 0, 1, 640, 360, kSourceForRender);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width, 6);  // a still keeps its own size
+  opFreeImage(picture);
+
+  Layer* gone = layerOf(kSourceClip);
+  gone->sourceClipId = 0x7777;
+  Layer* unknown = layerOf(kSourceColour);
+  unknown->sourceType = 9;
+  still->imageName = mediaName("/imagepool/missing.png");
+  for (Layer* layer : {gone, unknown, still}) {
+    const int errors = hostSession().errorsLogged;
+    EXPECT_EQ(fetchLayerSource(layer, 0, 0, 20, 10, kSourceForRender), nullptr);
+    EXPECT_GE(hostSession().errorsLogged, errors + 1);
+  }
+}
+
+TEST_F(Sources, AnimationsAdvanceOneImagePerFieldInTheRenderOnly) {
+  ASSERT_TRUE(makeMedia(home + "/imagepool/anim/a_%04d.png",
+                        "nullsrc=s=8x8:r=25,format=gray,geq=lum='20+18*N'", "-frames:v 12"));
+  std::vector<uint32_t> images;  // the first pixel of each image, read as a still
+  for (int n = 1; n <= 12; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/imagepool/anim/a_%04d.png", n);
+    const TxName file = mediaName(name);
+    Image* image = txGetOpImage(&file, kImageYUVA, 0);
+    ASSERT_NE(image, nullptr) << name;
+    images.push_back(wordsOf(image)[0]);
+    opFreeImage(image);
+  }
+  ASSERT_NE(images[0], images[1]);
+  Layer* anim = layerOf(kSourceAnim);
+  anim->animName = mediaName("/imagepool/anim/a_0001.png");
+  openAnimHandles(2);
+  for (uint32_t field = 0; field < 10; ++field) {
+    Image* image = fetchLayerSource(anim, field, 1, 8, 8, kSourceForRender);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(wordsOf(image)[0], images[field]) << "field " << field;
+    opFreeImage(image);
+  }
+  EXPECT_NE(gRender.animHandles[1], nullptr);
+  EXPECT_EQ(gRender.animHandles[0], nullptr);
+  // The editor opens its own and always shows the first image.
+  for (uint32_t field = 0; field < 3; ++field) {
+    Image* image = fetchLayerSource(anim, 2 * field, 1, 8, 8, kSourceForEditor);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(wordsOf(image)[0], images[0]);
+    opFreeImage(image);
+  }
+  // The render's handle went on undisturbed: the eleventh image comes next.
+  Image* next = fetchLayerSource(anim, 10, 1, 8, 8, kSourceForRender);
+  EXPECT_EQ(wordsOf(next)[0], images[10]);
+  opFreeImage(next);
+  // A position outside the table has no handle.
+  EXPECT_EQ(fetchLayerSource(anim, 0, 2, 8, 8, kSourceForRender), nullptr);
+}
+
+TEST_F(Sources, TheEditorStartsFromACopyOfTheDragPicture) {
+  Layer* colour = layerOf(kSourceColour);
+  colour->fillColour = 0x108080FFu;
+  gRender.dragSourcePicture = opAllocImage(6, 4, kImageYUVA, 0);
+  std::memset(gRender.dragSourcePicture->data, 0x77, 6 * 4 * 4);
+  Image* copy = fetchLayerSource(colour, 0, 0, 20, 10, kSourceForEditor);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, gRender.dragSourcePicture);
+  EXPECT_EQ(wordsOf(copy), std::vector<uint32_t>(24, 0x77777777u));
+  Image* own = fetchLayerSource(colour, 0, 0, 20, 10, kSourceForRender);
+  EXPECT_EQ(wordsOf(own), std::vector<uint32_t>(200, 0x108080FFu));
+  for (Image* p : {copy, own, gRender.dragSourcePicture}) opFreeImage(p);
+  gRender.dragSourcePicture = nullptr;
+}
+
+TEST_F(Sources, EditorStillsShowTheReferenceFrameUnlessHidden) {
+  Layer* clip = layerOf(kSourceClip);
+  clip->sourceClipId = static_cast<int32_t>(kChecker);
+  gEditor.editorView = 1;
+  clip->showPicture = 0;
+  EXPECT_EQ(layerStillSource(clip), nullptr);
+  EXPECT_EQ(hostSession().fieldsRead, 0);
+  clip->showPicture = 1;
+  Image* still = layerStillSource(clip);
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(still->width, 64);
+  EXPECT_EQ(still->height, 36);
+  EXPECT_EQ(patternFrameNumber(still), 0);
+  opFreeImage(still);
+  gEditor.editorView = 2;
+  clip->showPicture = 0;
+  still = layerStillSource(clip);
+  EXPECT_NE(still, nullptr);
+  opFreeImage(still);
+  EXPECT_EQ(layerStillSource(layerOf(kSourceColour)), nullptr);
+}
+
+}  // namespace
