@@ -1,14 +1,14 @@
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "lifecycle/host_facts.h"
 #include "settings/operator_dirs.h"
 #include "util/log.h"
 
+// A fresh home may lack the host's own "programs" folder too, so every missing
+// parent is made as well.
 int32_t createOperatorDirs() {
   const char* home = std::getenv("KVHOME");
   if (!home) {
@@ -17,8 +17,10 @@ int32_t createOperatorDirs() {
   }
   for (const char* dir : {kOperatorDir, kPrefsDir, kArchivesDir, kCompArchivesDir, kMoveArchivesDir}) {
     const std::string path = std::string(home) + dir;
-    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-      MO3_WARNING("cannot create %s: %s", path.c_str(), std::strerror(errno));
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+      MO3_WARNING("cannot create %s: %s", path.c_str(), error.message().c_str());
       return -1;
     }
   }
