@@ -2,10 +2,12 @@
 // interleaving, size fitting, colour conversion and 16-bit texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/session.h"
 #include "host/gx.h"
+#include "host/logger.h"
 #include "host/lst.h"
 #include "host/op.h"
 #include "host/ug.h"
@@ -169,6 +171,23 @@ TEST(HostText, CopyAndFormat16BitTexts) {
   XChar small[4];
   xcsncpyz(small, u"abcdef", 4);
   EXPECT_EQ(std::u16string(small), u"abc");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostLogger, RepeatsReachTheLogFileButTheTerminalOnce) {
+  const std::string home = freshTestHome();
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) loggerMessage(kLogError, 10 + i, "test", 1, "clip %d is gone", 7);
+  loggerMessage(kLogError, 20, "test", 1, "clip %d is gone", 8);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("error test:10 [00000001] clip 7 is gone"), std::string::npos) << said;
+  const std::string logged = readFile(home + "/log/host.log");
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 4) << logged;
+  EXPECT_EQ(hostSession().errorsLogged, 4);
 }
 
 }  // namespace

@@ -161,13 +161,12 @@ TEST_F(HostMedia, UnreadableOrForbiddenNamesGiveNullAndOneWarning) {
         std::string("/imagepool/folder.png"), outside}) {
     SCOPED_TRACE(file);
     const TxName name = mediaName(file);
-    for (int type : {kImageYUVA, kImageMask}) {
-      ::testing::internal::CaptureStderr();
-      EXPECT_EQ(txGetOpImage(&name, type, 0), nullptr);
-      const std::string said = ::testing::internal::GetCapturedStderr();
-      EXPECT_EQ(linesWith(said, fs::path(file).filename().string()), 1) << said;
-      EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // nothing else said
-    }
+    // The terminal hears of a file once, however often it is asked for.
+    ::testing::internal::CaptureStderr();
+    for (int type : {kImageYUVA, kImageMask}) EXPECT_EQ(txGetOpImage(&name, type, 0), nullptr);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesWith(said, fs::path(file).filename().string()), 1) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // nothing else said
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(txOpenAnim(&name, nullptr), nullptr);
     EXPECT_EQ(linesWith(::testing::internal::GetCapturedStderr(), fs::path(file).filename().string()), 1);

@@ -1,4 +1,6 @@
-// The host logger: one line per message to stderr and to $KVHOME/log/host.log.
+// The host logger: one line per message to $KVHOME/log/host.log, and to stderr the
+// first time each message is seen, so that a failure repeated for every field of a
+// render reads as one line on the terminal while the log keeps them all.
 #include "host/logger.h"
 
 #include <sys/stat.h>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "core/session.h"
 
@@ -31,6 +34,13 @@ void appendToLogFile(const std::string& line) {
   }
 }
 
+// True the first time this exact line (without its source line number) is seen.
+bool firstTimeSeen(const std::string& key) {
+  static std::unordered_set<std::string> seen;
+  if (seen.size() > 10000) seen.clear();  // bounded: a long session may log a lot
+  return seen.insert(key).second;
+}
+
 }  // namespace
 
 void loggerMessage(int32_t level, int32_t line, const char* source, uint32_t moduleCode,
@@ -45,7 +55,8 @@ void loggerMessage(int32_t level, int32_t line, const char* source, uint32_t mod
   std::snprintf(head, sizeof head, "%s %s:%d [%08x] ", levelName(level),
                 source ? source : "?", line, moduleCode);
   const std::string full = std::string(head) + text + "\n";
-  std::fputs(full.c_str(), stderr);
+  if (firstTimeSeen(std::string(levelName(level)) + (source ? source : "?") + text))
+    std::fputs(full.c_str(), stderr);
   appendToLogFile(full);
 
   HostSession& s = hostSession();
