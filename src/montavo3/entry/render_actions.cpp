@@ -2,7 +2,7 @@
 // open they work on the editor's composition and only track the host's preview size.
 #include "entry/actions.h"
 #include "host/op.h"
-#include "host/tx.h"
+#include "lifecycle/host_facts.h"
 #include "lifecycle/lifecycle.h"
 #include "montavo3.h"
 #include "render/field_output.h"
@@ -10,31 +10,13 @@
 
 int32_t beginRenderAction(const OperatorContext* context) {
   if (!isSet(gModule.editorOpen)) return prepareRender(context);
-  Image* probe = opAllocImage(-1, -1, kImageYUVA, 4);
-  if (!probe) {
-    MO3_ERROR("the host gives no preview picture");
-    return -1;
-  }
-  gModule.hostPreviewWidth = probe->width;
-  gModule.hostPreviewHeight = static_cast<int16_t>(2 * probe->height);
-  opFreeImage(probe);
-  gModule.renderBackgroundAnim = nullptr;
-  if (gComposition.backgroundType == kBackgroundAnim) {
-    gModule.renderBackgroundAnim = txOpenAnim(&gComposition.backgroundAnimName, nullptr);
-    if (!gModule.renderBackgroundAnim) {
-      MO3_ERROR("cannot open the background animation");
-      return -1;
-    }
-  }
-  return 0;
+  if (readHostPreviewSize() != 0) return -1;
+  return openRenderBackgroundAnim();
 }
 
 int32_t endRenderAction() {
   if (!isSet(gModule.editorOpen)) return finishRender();
-  if (gModule.renderBackgroundAnim) {
-    txCloseAnim(gModule.renderBackgroundAnim, nullptr);
-    gModule.renderBackgroundAnim = nullptr;
-  }
+  closeRenderBackgroundAnim();
   return 0;
 }
 

@@ -7,7 +7,6 @@
 #include "lifecycle/host_facts.h"
 #include "lifecycle/lifecycle.h"
 #include "model/effect_length.h"
-#include "model/layers.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
 #include "render/outline.h"
@@ -94,9 +93,7 @@ int32_t openEditor(const OperatorContext* context) {
 }
 
 void closeEditor() {
-  freeAllLayers(&gComposition.layers);
-  gComposition.currentLayer = nullptr;
-  gComposition.currentKeyframe = nullptr;
+  releaseComposition();
   clearUndoHistories();
   if (gEditor.queue) {
     msgQDelete(gEditor.queue);
@@ -110,8 +107,5 @@ void closeEditor() {
     resFreeStrings(gEditor.strings);
     gEditor.strings = nullptr;
   }
-  if (gRender.borderBrush) {
-    opFreeImage(gRender.borderBrush);
-    gRender.borderBrush = nullptr;
-  }
+  releaseBorderBrush();
 }

@@ -26,3 +26,13 @@ bool animFileExists(const TxName* name);
 // gRender.borderBrush from image 109 of the table: 0 where the resource pixel word
 // is 255, 255 elsewhere. 0, or -1 (logged).
 int32_t makeBorderBrush(ResImageTable* images);
+// gModule's hostPreviewWidth and hostPreviewHeight from the host's preview picture.
+// 0, or -1 (logged).
+int32_t readHostPreviewSize();
+// gModule.renderBackgroundAnim for an animation background (none otherwise). 0, or
+// -1 (logged) when it cannot be opened.
+int32_t openRenderBackgroundAnim();
+void closeRenderBackgroundAnim();
+// Every layer freed and nothing selected.
+void releaseComposition();
+void releaseBorderBrush();

@@ -8,7 +8,6 @@
 #include "lifecycle/host_facts.h"
 #include "lifecycle/lifecycle.h"
 #include "model/effect_length.h"
-#include "model/layers.h"
 #include "montavo3.h"
 #include "render/render_state.h"
 #include "settings/settings_file.h"
@@ -60,27 +59,12 @@ int32_t prepareRender(const OperatorContext* context) {
   if (c.effectFrames < c.storedEffectFrames) shortenEffect(c.storedEffectFrames, c.effectFrames, 3);
   else if (c.effectFrames > c.storedEffectFrames) lengthenEffect(c.storedEffectFrames, c.effectFrames, 3);
 
-  Image* preview = opAllocImage(-1, -1, kImageYUVA, 4);
-  if (!preview) {
-    MO3_ERROR("the host gives no preview picture");
-    return -1;
-  }
-  gModule.hostPreviewWidth = preview->width;
-  gModule.hostPreviewHeight = static_cast<int16_t>(2 * preview->height);
-  opFreeImage(preview);
-
+  if (readHostPreviewSize() != 0) return -1;
   rebuildAllPaths();
   gRender.playbackMode = 1;
   if (makeRenderTables((context->flags & kFlagPreviewSize) == 0) != 0) return -1;
 
-  gModule.renderBackgroundAnim = nullptr;
-  if (c.backgroundType == kBackgroundAnim) {
-    gModule.renderBackgroundAnim = txOpenAnim(&c.backgroundAnimName, nullptr);
-    if (!gModule.renderBackgroundAnim) {
-      MO3_ERROR("cannot open the background animation");
-      return -1;
-    }
-  }
+  if (openRenderBackgroundAnim() != 0) return -1;
   return makeBorderBrush(gRender.images);
 }
 
@@ -97,17 +81,9 @@ int32_t finishRender() {
   std::free(gRender.textSizes);
   gRender.textSizes = nullptr;
   gRender.textSizeCount = 0;
-  if (gModule.renderBackgroundAnim) {
-    txCloseAnim(gModule.renderBackgroundAnim, nullptr);
-    gModule.renderBackgroundAnim = nullptr;
-  }
-  freeAllLayers(&gComposition.layers);
-  gComposition.currentLayer = nullptr;
-  gComposition.currentKeyframe = nullptr;
-  if (gRender.borderBrush) {
-    opFreeImage(gRender.borderBrush);
-    gRender.borderBrush = nullptr;
-  }
+  closeRenderBackgroundAnim();
+  releaseComposition();
+  releaseBorderBrush();
   if (gRender.images) {
     resFreeImages(gRender.images);
     gRender.images = nullptr;
