@@ -283,17 +283,20 @@ struct TurnCase {
   uint32_t fromTurns, newTurns;
 };
 
+// The two halves of a split turn sweep exactly what the whole did, in the first key's
+// direction, with each half's whole turns counted past the plain way between its ends.
 TEST_F(InterpolatedKey, AngleRunsInTheFirstKeysDirectionAndSharesItsTurns) {
   const TurnCase cases[] = {
       {1, 0, 90, 0, 5, 45, 0, 0},
       {1, 350, 10, 0, 2, 354, 0, 0},      // forward across 0
-      {1, 0, 0, 2, 5, 0, 1, 0},           // halfway through two turns
+      {1, 350, 10, 0, 5, 0, 0, 0},        // landing on 0 is no turn
+      {1, 0, 0, 2, 5, 0, 1, 1},           // halfway through two turns: one each
       {1, 0, 90, 3, 1, 117, 0, 2},        // 1170 degrees in all
-      {1, 0, 90, 3, 9, 333, 2, 0},        // 1053 counts off two turns
-      {1, 350, 10, 1, 5, 180, 1, 0},      // 540 counts off one
+      {1, 0, 90, 3, 9, 333, 2, 0},
+      {1, 350, 10, 1, 5, 180, 0, 0},      // 380 degrees: 190 each, no whole turn
       {0, 90, 0, 0, 5, 45, 0, 0},
       {0, 10, 350, 0, 5, 0, 0, 0},        // backward across 0
-      {0, 90, 0, 1, 5, -135, 0, 0},       // backward angles are not brought up again
+      {0, 90, 0, 1, 5, 225, 0, 0},        // 450 degrees down: 225 each
   };
   for (const TurnCase& t : cases) {
     Layer* layer = pair();
@@ -310,6 +313,8 @@ TEST_F(InterpolatedKey, AngleRunsInTheFirstKeysDirectionAndSharesItsTurns) {
     EXPECT_EQ(a->extraTurns, t.fromTurns);
     EXPECT_EQ(key->extraTurns, t.newTurns);
     EXPECT_EQ(key->turnDirection, t.direction);
+    EXPECT_LT(key->angle, 360.0);
+    EXPECT_GE(key->angle, 0.0);
   }
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "model/key_nodes.h"
@@ -23,28 +24,34 @@ Crop cropOf(const Keyframe* key, const SourceSize& source) {
   return {key->cropLeft, key->cropTop, key->cropRight, key->cropBottom};
 }
 
-// The turn from a to b in a's direction with a's whole extra turns, the new angle that
-// part of it reaches, and the whole turns counted off that angle, which a and the new
-// key then share.
+// An angle brought into [0, 360).
+double normalised(double angle) {
+  angle = std::fmod(angle, 360.0);
+  return angle < 0 ? angle + 360.0 : angle;
+}
+
+// Whole turns in a sweep of `sweep` degrees from `from` to `to` turning up
+// (increasing) or down: what is left once the plain way between the two is taken.
+uint32_t wholeTurns(double sweep, double from, double to, bool increasing) {
+  const double plainWay = normalised(increasing ? to - from : from - to);
+  const long turns = std::lround((sweep - plainWay) / 360.0);
+  return turns > 0 ? static_cast<uint32_t>(turns) : 0u;
+}
+
+// The turn from a to b in a's direction with a's whole extra turns; the new key sits
+// part of the way along it. The whole turns are split so that a to the new key and
+// the new key to b together sweep exactly what a to b did.
 void splitTurn(Keyframe* a, const Keyframe* b, double span, double diff, Keyframe* key) {
   const double from = a->angle;
   const double to = b->angle;
-  const double turns = 360.0 * a->extraTurns;
-  double change;
-  if (a->turnDirection == 1)
-    change = (to >= from ? to - from : 360.0 - from + to) + turns;
-  else
-    change = (to <= from ? to - from : -(360.0 - to + from)) - turns;
-  double angle = from + change / span * diff;
-  uint32_t counted = 0;
-  while (angle >= 360.0) {
-    angle -= 360.0;
-    ++counted;
-  }
-  const uint32_t old = a->extraTurns;
-  key->angle = angle;
-  key->extraTurns = old - counted - (counted != old ? 1u : 0u);
-  a->extraTurns = counted;
+  const bool increasing = a->turnDirection == 1;
+  const double plainWay = increasing ? (to >= from ? to - from : 360.0 - from + to)
+                                     : (to <= from ? from - to : 360.0 - to + from);
+  const double sweep = plainWay + 360.0 * a->extraTurns;
+  const double sweepToKey = sweep / span * diff;
+  key->angle = normalised(increasing ? from + sweepToKey : from - sweepToKey);
+  a->extraTurns = wholeTurns(sweepToKey, from, key->angle, increasing);
+  key->extraTurns = wholeTurns(sweep - sweepToKey, key->angle, to, increasing);
 }
 
 }  // namespace
