@@ -97,12 +97,13 @@ TEST_F(EffectLength, ShorteningAtTheEndCutsTheLastFrames) {
   Layer* across = layerWithKeys(kSourceClip, 0, 99, {0, 50, kPoint, 99});
   Layer* longSingle = layerWithKeys(kSourceClip, 10, 99, {10});
   Layer* shortSingle = layerWithKeys(kSourceClip, 10, 90, {10});
+  Layer* lateSingle = layerWithKeys(kSourceClip, 75, 85, {75});  // 85 - 20 would end before 75
   Layer* onCut = layerWithKeys(kSourceClip, 0, 99, {0, 79, kPoint, 99});
   nodeAt(across, 2)->x = 1050;  // the path point lies near the key at 99, after the cut
 
   shortenEffect(100, 80, kLengthAtEnd);
 
-  ASSERT_EQ(lstCount(&c.layers), 5);
+  ASSERT_EQ(lstCount(&c.layers), 6);
   EXPECT_EQ(asLayer(lstFirst(&c.layers)), before);
   expectTimes(before, {0, 50, {0, 50}});
   // The key interpolated on frame 79 ends the layer; the path point beyond it goes.
@@ -110,6 +111,7 @@ TEST_F(EffectLength, ShorteningAtTheEndCutsTheLastFrames) {
   EXPECT_EQ(across->path, nullptr);
   expectTimes(longSingle, {10, 79, {10}});
   expectTimes(shortSingle, {10, 70, {10}});
+  expectTimes(lateSingle, {75, 75, {75}});
   expectTimes(onCut, {0, 79, {0, 79}});
   EXPECT_EQ(c.modified, 1);
 }

@@ -85,7 +85,9 @@ bool cutEnd(Layer* layer, int32_t frames, int32_t last) {
   if (layer->startFrame >= last) return false;
   if (layer->endFrame <= last) return true;
   if (lstCount(&layer->keyframes) == 1) {
-    layer->endFrame = std::min(layer->endFrame - frames, last);
+    // Moved back by the cut, but never past the end of the effect nor before the
+    // layer's own start (a layer that ended before it started would never be seen).
+    layer->endFrame = std::max(std::min(layer->endFrame - frames, last), layer->startFrame);
     return true;
   }
   rebuildLayerPath(layer);
