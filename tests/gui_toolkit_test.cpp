@@ -93,6 +93,17 @@ TEST_F(Toolkit, TabPanelHoldsItsPageBelowTheTabs) {
   EXPECT_EQ(messages.back().gadget.element, second);
   EXPECT_EQ(guiGadget(second)->state, 1);
   EXPECT_EQ(guiGadget(first)->state, 0);
+
+  // The page is built anew: removed with its gadgets, an empty one takes its place,
+  // and the tabs keep their handles.
+  const UgElementHandle onPage = ugAddCheckBox(page, 10, 10, 40, 28, 0, 0, nullptr);
+  ASSERT_EQ(ugRemovePanel(page), 0);
+  EXPECT_EQ(guiGadget(onPage), nullptr);
+  UgPanel* fresh = ugGetTabUserPanel(tabs);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(rectOf(fresh).height, pageHeight);
+  EXPECT_NE(guiGadget(first), nullptr);
+  EXPECT_EQ(ugGetTabUserPanel(panel), nullptr);  // not a tab panel
 }
 
 TEST_F(Toolkit, EveryMessageKindHasItsLayout) {
@@ -402,9 +413,7 @@ TEST_F(Toolkit, RemovedGadgetsNeverMatchAgain) {
   EXPECT_EQ(ugChangeElement(panel, button, kUgAttrText, reinterpret_cast<intptr_t>(u"x"), 1), -1);
   EXPECT_EQ(ugDisableElement(panel, button), -1);
   guiInjectClick(at.x, at.y);
-  const auto m = drain();
-  ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0].kind, kUgMsgButton);  // a click on the panel, no gadget
+  EXPECT_TRUE(drain().empty());  // a click on the panel: nothing to report
   // The next gadget made gets a handle of its own.
   EXPECT_NE(ugAddTextButton(panel, 10, 10, 100, 30, u"New", 0, nullptr), button);
 }

@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "gui/gui_host.h"
 #include "gui/sample_panel.h"
-#include "host/gx.h"
 #include "host/main.h"
 #include "host/nxs.h"
 #include "host/op.h"

@@ -31,10 +31,13 @@ bool loadOperatorModule(const std::string& path, OperatorModule* module, std::st
     unloadOperatorModule(module);
     return false;
   }
+  // The host's preview player drives the loaded module through this entry point.
+  hostSession().operatorAction = module->action;
   return true;
 }
 
 void unloadOperatorModule(OperatorModule* module) {
+  if (hostSession().operatorAction == module->action) hostSession().operatorAction = nullptr;
   if (module->handle) dlclose(module->handle);
   *module = OperatorModule{};
 }

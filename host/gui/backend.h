@@ -23,5 +23,5 @@ struct GuiBackend {
   bool interactive;  // a person watches: paced playback, tooltips
 };
 
+// The window when one is open, else the headless backend.
 GuiBackend& guiBackend();
-GuiBackend& guiHeadlessBackend();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gui/gadget_draw.h"
 #include "gui/gui_state.h"
 #include "host/res.h"
 
@@ -29,12 +28,6 @@ bool inTree(const UgPanel* root, const UgPanel* panel) {
 GuiRequest* guiActiveRequest() {
   GuiState& s = guiState();
   return s.requests.empty() ? nullptr : s.requests.back().get();
-}
-
-bool guiRequestIsLive(const GuiRequest* request) {
-  for (auto& r : guiState().requests)
-    if (r.get() == request) return true;
-  return false;
 }
 
 UgPanel* guiMakeRootPanel(GuiRequest* request, const GuiRect& rect, PanelStyle style) {
@@ -74,15 +67,12 @@ GuiRect guiPanelClip(const UgPanel* panel) {
   return clip;
 }
 
-UgPanel* guiAddPanel(UgPanel* parent, const GuiRect& rect, uint32_t flags, uint32_t flags2,
-                     PanelStyle style) {
+UgPanel* guiAddPanel(UgPanel* parent, const GuiRect& rect, PanelStyle style) {
   if (!guiPanelIsLive(parent)) return nullptr;
   auto panel = std::make_unique<UgPanel>();
   panel->request = parent->request;
   panel->parent = parent;
   panel->rect = rect;
-  panel->flags = flags;
-  panel->flags2 = flags2;
   panel->style = style;
   UgPanel* result = panel.get();
   parent->children.push_back(std::move(panel));

@@ -128,8 +128,6 @@ struct UgPanel {
   GuiRequest* request = nullptr;
   UgPanel* parent = nullptr;
   GuiRect rect;  // relative to the parent; a request's root: screen pixels
-  uint32_t flags = 0;
-  uint32_t flags2 = 0;
   PanelStyle style = PanelStyle::kPlain;
   std::vector<std::unique_ptr<UgPanel>> children;
   std::vector<std::unique_ptr<GuiGadget>> gadgets;
@@ -156,7 +154,6 @@ struct GuiRequest {
 // --- Requests
 
 GuiRequest* guiActiveRequest();
-bool guiRequestIsLive(const GuiRequest* request);
 
 // The request's root panel, registered as live.
 UgPanel* guiMakeRootPanel(GuiRequest* request, const GuiRect& rect, PanelStyle style);
@@ -170,8 +167,7 @@ bool guiPanelIsLive(const UgPanel* panel);
 GuiRect guiPanelScreenRect(const UgPanel* panel);
 GuiRect guiPanelClip(const UgPanel* panel);
 // A new child panel, registered; null for a parent that is not live.
-UgPanel* guiAddPanel(UgPanel* parent, const GuiRect& rect, uint32_t flags, uint32_t flags2,
-                     PanelStyle style);
+UgPanel* guiAddPanel(UgPanel* parent, const GuiRect& rect, PanelStyle style);
 // Unregisters the panel with its gadgets and children, then frees it. The caller
 // repaints what it covered.
 void guiDestroyPanel(UgPanel* panel);

@@ -84,13 +84,11 @@ void guiDrawGadget(GuiGadget* g) {
   const GuiRect r = guiGadgetScreenRect(g);
   const GuiRect panelClip = guiPanelClip(g->panel);
   const GuiRect clip = guiIntersect(r, panelClip);
-  guiFillRect(r, guiPanelBackground(g->panel), clip);
   const GuiRect label = guiLabelRect(g);
-  if (!label.empty()) {
-    guiFillRect(label, guiPanelBackground(g->panel), panelClip);
+  guiDrawPanelBackdrop(g->panel, guiIntersect(guiUnion(r, label), panelClip));
+  if (!label.empty())
     guiDrawText(g->label, label, g->disabled ? guiTheme().textDisabled : guiTheme().textDim,
                 GuiAlign::kLeft, panelClip);
-  }
   switch (g->kind) {
     case GadgetKind::kImageButton:
     case GadgetKind::kTextButton:

@@ -9,6 +9,9 @@
 
 // The panel with its boxes, texts, gadgets and children, limited to clip (screen).
 void guiDrawPanelTree(UgPanel* panel, const GuiRect& clip);
+// What lies under the panel's gadgets within clip: the background (of the nearest
+// panel that paints one) and the group boxes and text lines on the way down.
+void guiDrawPanelBackdrop(UgPanel* panel, const GuiRect& clip);
 // A request: its frame, title and panels.
 void guiDrawRequest(GuiRequest* request);
 // Draws the gadget (and its label) again where it stands, now.

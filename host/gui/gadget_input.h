@@ -55,6 +55,8 @@ void guiListPress(GuiGadget* g, int32_t y);
 bool guiListKey(GuiGadget* g, uint16_t code);
 void guiListScroll(GuiGadget* g, int32_t rows);
 void guiListSelect(GuiGadget* g, int32_t row, bool report);
+// The screen rectangle of a row, scrolled into view first (scripts click rows).
+GuiRect guiListRowRect(GuiGadget* g, int32_t row);
 
 void guiPicturePress(GuiGadget* g, int32_t x, int32_t y);
 void guiPictureDrag(GuiGadget* g, int32_t x, int32_t y);

@@ -92,6 +92,16 @@ bool guiListKey(GuiGadget* g, uint16_t code) {
   }
 }
 
+GuiRect guiListRowRect(GuiGadget* g, int32_t row) {
+  if (row < g->scroll || row >= g->scroll + visibleRows(g)) {
+    g->scroll = row;
+    clampScroll(g);
+    guiDrawGadget(g);
+  }
+  const GuiRect r = guiGadgetScreenRect(g);
+  return {r.x + 1, r.y + 1 + (row - g->scroll) * rowHeight(), r.w - 2, rowHeight()};
+}
+
 void guiListScroll(GuiGadget* g, int32_t rows) {
   g->scroll += rows;
   clampScroll(g);

@@ -5,7 +5,6 @@
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
 #include "gui/gadget_input.h"
-#include "gui/gui_state.h"
 #include "gui/messages.h"
 #include "gui/theme.h"
 

@@ -7,7 +7,6 @@
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
 #include "gui/gadget_input.h"
-#include "gui/gui_state.h"
 #include "gui/keys.h"
 #include "gui/messages.h"
 #include "gui/theme.h"

@@ -26,7 +26,6 @@ struct GuiInteraction {
   int32_t sliderGrab = 0;                        // pointer offset into the knob
   UgElementHandle virtualSlider = kUgNoElement;  // an activated virtual slider
   int32_t virtualBefore = 0;
-  int32_t virtualOrigin = 0;                     // pointer x at the last step
   UgElementHandle cropDrag = kUgNoElement;       // a crop rectangle being dragged
   int32_t cropMode = 0;                          // see gadget_picture.cpp
   GuiRect cropStart;

@@ -14,7 +14,6 @@ void guiHeadlessAddSteps(const std::vector<GuiScriptStep>& steps);
 int32_t guiHeadlessStepsLeft();
 // Steps that failed since the last reset.
 int32_t guiHeadlessStepErrors();
-void guiHeadlessCountError();
 // How often the screen was shown, for tests of the refresh holds.
 int32_t guiHeadlessPresents();
 bool guiHeadlessRelativePointer();

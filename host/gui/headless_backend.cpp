@@ -66,8 +66,6 @@ GuiBackend gHeadless{"headless", present, pump, pointerMode, warpPointer, pointe
 
 }  // namespace
 
-GuiBackend& guiHeadlessBackend() { return gHeadless; }
-
 GuiBackend& guiBackend() {
   GuiState& s = guiState();
   return s.backend ? *s.backend : gHeadless;
@@ -81,7 +79,6 @@ void guiHeadlessAddSteps(const std::vector<GuiScriptStep>& steps) {
 
 int32_t guiHeadlessStepsLeft() { return static_cast<int32_t>(headless().steps.size()); }
 int32_t guiHeadlessStepErrors() { return headless().stepErrors; }
-void guiHeadlessCountError() { ++headless().stepErrors; }
 int32_t guiHeadlessPresents() { return headless().presents; }
 bool guiHeadlessRelativePointer() { return headless().relative; }
 void guiHeadlessWatch(std::function<void(const GuiScriptStep&)> watcher) { headless().watcher = std::move(watcher); }

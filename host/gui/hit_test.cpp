@@ -11,7 +11,18 @@ GuiGadget* inPanel(UgPanel* panel, int32_t x, int32_t y) {
   return nullptr;
 }
 
+UgPanel* panelIn(UgPanel* panel, int32_t x, int32_t y) {
+  if (!guiPanelClip(panel).contains(x, y)) return nullptr;
+  for (auto c = panel->children.rbegin(); c != panel->children.rend(); ++c)
+    if (UgPanel* p = panelIn(c->get(), x, y)) return p;
+  return panel;
+}
+
 }  // namespace
+
+UgPanel* guiPanelAt(GuiRequest* request, int32_t x, int32_t y) {
+  return request ? panelIn(request->root.get(), x, y) : nullptr;
+}
 
 GuiGadget* guiGadgetAt(GuiRequest* request, int32_t x, int32_t y) {
   return request ? inPanel(request->root.get(), x, y) : nullptr;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/session.h"
 #include "gui/focus.h"
 #include "gui/gadget_input.h"
 #include "gui/gui_state.h"
@@ -77,6 +76,9 @@ void buttonDown(const GuiInput& input) {
       return;
     }
   }
+  // A click on a panel of a full-screen request stays with the panel: what lies
+  // beneath it (the editor's preview) is not clicked through it.
+  if (r->fullScreen && guiPanelAt(r, x, y) != r->root.get()) return;
   guiPostButton(r, input.button, x, y);
 }
 

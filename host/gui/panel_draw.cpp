@@ -1,12 +1,11 @@
 // Panels and requests on the screen. A panel paints its whole area, then its group
 // boxes and text lines, its gadgets and its child panels, each clipped to it.
 #include <algorithm>
+#include <vector>
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
-#include "gui/gui_state.h"
 #include "gui/theme.h"
-#include "text/text.h"
 
 namespace {
 
@@ -67,6 +66,20 @@ uint32_t guiPanelBackground(const UgPanel* panel) {
     }
   }
   return t.panel;
+}
+
+void guiDrawPanelBackdrop(UgPanel* panel, const GuiRect& clip) {
+  std::vector<UgPanel*> chain;
+  for (UgPanel* p = panel; p; p = p->parent) {
+    chain.push_back(p);
+    if (p->style != PanelStyle::kPlain) break;
+  }
+  for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
+    const GuiRect r = guiPanelScreenRect(*p);
+    const GuiRect c = guiIntersect(clip, guiPanelClip(*p));
+    drawBackground(*p, r, c);
+    drawBoxes(*p, r, c);
+  }
 }
 
 void guiDrawPanelTree(UgPanel* panel, const GuiRect& clip) {

@@ -68,7 +68,7 @@ Round round(MsgQ* queue, UgMessage* message, bool hostRequester, int32_t waitMs)
     }
   }
   if (guiBackend().pump(waitMs)) return Round::kWaited;
-  if (waitMs == 0) return Round::kTimedOut;
+  if (waitMs >= 0) return Round::kTimedOut;
   if (!r) return Round::kGone;
   closeForLackOfInput(r);
   return Round::kWaited;

@@ -81,8 +81,8 @@ std::u16string folded(const std::u16string& text) {
 
 GuiRect centreOf(const GuiRect& r) { return {r.x + r.w / 2, r.y + r.h / 2, 0, 0}; }
 
-// The place a script means by a text: an entry of the open popup list, or a gadget
-// of the active request whose text, label or help text it is.
+// The place a script means by a text: an entry of the open popup list, a gadget of
+// the active request whose text, label or help text it is, or a row of a list.
 bool findByText(const std::string& text, GuiRect* at, GuiGadget** gadget) {
   const std::u16string want = folded(utf8ToUtf16(text));
   if (guiPopupIsOpen()) {
@@ -106,10 +106,19 @@ bool findByText(const std::string& text, GuiRect* at, GuiGadget** gadget) {
       return true;
     }
   }
+  for (GuiGadget* g : all) {
+    if (g->kind != GadgetKind::kList) continue;
+    for (size_t i = 0; i < g->entries.size(); ++i)
+      if (folded(g->entries[i].text) == want) {
+        *at = guiListRowRect(g, static_cast<int32_t>(i));
+        *gadget = nullptr;
+        return true;
+      }
+  }
   return false;
 }
 
-bool parseKey(const std::string& spec, uint16_t* code, uint32_t* qualifiers) {
+bool parseKey(const std::string& keyName, uint16_t* code, uint32_t* qualifiers) {
   static const std::map<std::string, uint16_t> named = {
       {"enter", kUgKeyConfirm}, {"return", kUgKeyConfirm}, {"escape", kUgKeyEscape},
       {"esc", kUgKeyEscape},    {"up", kUgKeyUp},          {"down", kUgKeyDown},
@@ -119,7 +128,7 @@ bool parseKey(const std::string& spec, uint16_t* code, uint32_t* qualifiers) {
       {"space", kGuiKeySpace},  {"play", kUgKeyPlay},
   };
   *qualifiers = 0;
-  std::string rest = spec;
+  std::string rest = keyName;
   for (;;) {
     const size_t plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 == rest.size()) break;

@@ -13,6 +13,7 @@
 #include "gui/input.h"
 #include "gui/keys.h"
 #include "gui/refresh.h"
+#include "gui/screen_layout.h"
 #include "gui/tooltip.h"
 #include "xc/utf.h"
 
@@ -228,9 +229,7 @@ bool guiOpenWindow(std::string* error) {
   guiState().backend = &gSdl;
   int ow = w, oh = h;
   SDL_GetRendererOutputSize(gWindow.renderer, &ow, &oh);
-  session.screenWidth = ow;
-  session.screenHeight = oh;
-  guiSyncScreenSize();
+  guiResizeScreen(ow, oh);  // the screen takes the window's pixels; requests are placed anew
   guiMarkDirty(guiScreenRect());
   guiPresent();
   return true;

@@ -35,7 +35,6 @@ TextFace* guiBoldFont() { return textOpenFamily(kGuiFamily, fontPixels(), true);
 
 GuiMetrics guiMetrics() {
   GuiMetrics m{};
-  m.scale = screenScale();
   m.fontPixels = fontPixels();
   const TextMetrics tm = textFaceMetrics(guiFont());
   m.fontHeight = tm.lineHeight > 0 ? tm.lineHeight : m.fontPixels + 3;

@@ -15,7 +15,6 @@ struct GuiTheme {
   uint32_t panelEdge = 0xFF3A3F48;
   uint32_t page = 0xFF2A2E35;          // the page below a row of tabs
   uint32_t face = 0xFF373C45;          // buttons, popups, tabs
-  uint32_t faceHover = 0xFF414752;
   uint32_t facePressed = 0xFF1C1F24;
   uint32_t faceDisabled = 0xFF2C3037;
   uint32_t field = 0xFF16181C;         // sunken fields, tracks, lists
@@ -37,7 +36,6 @@ struct GuiTheme {
 const GuiTheme& guiTheme();
 
 struct GuiMetrics {
-  double scale;          // screen height / 1080, kept within sensible bounds
   int32_t fontPixels;    // em size of the GUI font
   int32_t fontHeight;    // its line height
   int32_t addHeight;     // extra height of a gadget row

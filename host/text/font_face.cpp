@@ -17,10 +17,11 @@ FT_Library freetype() {
   return library;
 }
 
-// Faces live as long as the process: the GUI and the title library hold them freely.
+// Faces live as long as the process: the GUI and the title library hold them freely,
+// so the cache is never torn down (not even at exit, when fonts may still be drawn).
 std::map<std::pair<std::string, int32_t>, std::unique_ptr<TextFace>>& faceCache() {
-  static std::map<std::pair<std::string, int32_t>, std::unique_ptr<TextFace>> cache;
-  return cache;
+  static auto* cache = new std::map<std::pair<std::string, int32_t>, std::unique_ptr<TextFace>>;
+  return *cache;
 }
 
 // Rounds a 26.6 value up to whole pixels.

@@ -18,6 +18,13 @@ GuiGadget* add(UgPanel* panel, GadgetKind kind, int32_t x, int32_t y, int32_t w,
   return g;
 }
 
+UgElementHandle shown(GuiGadget* g);
+
+UgElementHandle withText(GuiGadget* g, const XChar* text) {
+  if (g && text) g->text = text;
+  return shown(g);
+}
+
 UgElementHandle shown(GuiGadget* g) {
   if (!g) return kUgNoElement;
   guiDrawGadget(g);
@@ -86,17 +93,13 @@ UgElementHandle ugAddPopup(UgPanel* panel, int32_t x, int32_t y, int32_t width, 
 UgElementHandle ugAddTextButton(UgPanel* panel, int32_t x, int32_t y, int32_t width,
                                 int32_t height, const XChar* text, uint32_t flags,
                                 const UgGadExt* ext) {
-  GuiGadget* g = add(panel, GadgetKind::kTextButton, x, y, width, height, flags, ext);
-  if (g && text) g->text = text;
-  return shown(g);
+  return withText(add(panel, GadgetKind::kTextButton, x, y, width, height, flags, ext), text);
 }
 
 UgElementHandle ugAddTextGadget(UgPanel* panel, int32_t x, int32_t y, int32_t width,
                                 int32_t height, const XChar* text, uint32_t flags,
                                 const UgGadExt* ext) {
-  GuiGadget* g = add(panel, GadgetKind::kTextGadget, x, y, width, height, flags, ext);
-  if (g && text) g->text = text;
-  return shown(g);
+  return withText(add(panel, GadgetKind::kTextGadget, x, y, width, height, flags, ext), text);
 }
 
 UgElementHandle ugAddStringGadget(UgPanel* panel, int32_t x, int32_t y, int32_t width,

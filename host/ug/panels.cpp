@@ -3,7 +3,6 @@
 // the page below for the tabs' gadgets.
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
-#include "gui/gui_state.h"
 #include "gui/popup_list.h"
 #include "gui/refresh.h"
 #include "gui/theme.h"
@@ -28,10 +27,16 @@ void drawArea(UgPanel* panel, const GuiRect& local) {
   guiPresent();
 }
 
+UgPanel* addTabPage(UgPanel* tabs) {
+  const int32_t strip = tabStripHeight();
+  tabs->tabPage = guiAddPanel(tabs, {0, strip, tabs->rect.w, tabs->rect.h - strip}, PanelStyle::kTabPage);
+  return tabs->tabPage;
+}
+
 }  // namespace
 
 UgPanel* ugCreatePanel(UgPanel* parent, int32_t x, int32_t y, int32_t width, int32_t height,
-                       uint32_t flags, uint32_t flags2) {
+                       uint32_t flags, uint32_t) {
   if (!usablePanel(parent, "ugCreatePanel")) return nullptr;
   if (width <= 0 || height <= 0) {
     loggerMessage(kLogError, __LINE__, "gui", kModule, "ugCreatePanel: size %d x %d", width, height);
@@ -40,11 +45,8 @@ UgPanel* ugCreatePanel(UgPanel* parent, int32_t x, int32_t y, int32_t width, int
   PanelStyle style = PanelStyle::kPlain;
   if (flags & kUgPanelTabs) style = PanelStyle::kTabs;
   else if (flags & kUgPanelOverlay) style = PanelStyle::kFloating;
-  UgPanel* panel = guiAddPanel(parent, {x, y, width, height}, flags, flags2, style);
-  if (panel && style == PanelStyle::kTabs) {
-    const int32_t strip = tabStripHeight();
-    panel->tabPage = guiAddPanel(panel, {0, strip, width, height - strip}, 0, 0, PanelStyle::kTabPage);
-  }
+  UgPanel* panel = guiAddPanel(parent, {x, y, width, height}, style);
+  if (panel && style == PanelStyle::kTabs) addTabPage(panel);
   if (panel) {
     guiDrawPanelTree(panel, guiScreenRect());
     guiPresent();
@@ -77,9 +79,16 @@ int32_t ugGetPanelRect(UgPanel* panel, UgRect* rect) {
   return 0;
 }
 
+// A page that was removed (to build it anew) is replaced by an empty one.
 UgPanel* ugGetTabUserPanel(UgPanel* tabPanel) {
-  if (!usablePanel(tabPanel, "ugGetTabUserPanel")) return nullptr;
-  return tabPanel->tabPage;
+  if (!usablePanel(tabPanel, "ugGetTabUserPanel") || tabPanel->style != PanelStyle::kTabs) return nullptr;
+  if (tabPanel->tabPage) return tabPanel->tabPage;
+  UgPanel* page = addTabPage(tabPanel);
+  if (page) {
+    guiDrawPanelTree(page, guiScreenRect());
+    guiPresent();
+  }
+  return page;
 }
 
 int32_t ugGetTabPanelHeightFromUserHeight(int32_t userHeight) { return userHeight + tabStripHeight(); }

@@ -1,6 +1,5 @@
 // The archive requester: what to do with the archives of compositions and motions,
 // loading, saving or deleting; action 0 when the user chose nothing.
-#include "host/logger.h"
 #include "ureq/dialog.h"
 
 int32_t ureqArchivesRequest(UreqArchivesRecord* record) {

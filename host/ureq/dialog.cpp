@@ -1,5 +1,6 @@
 #include "ureq/dialog.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "gui/gadget_draw.h"
@@ -132,6 +133,15 @@ int32_t hostDialogRowY(const HostDialog* d, int32_t n) {
 
 int32_t hostDialogRowsHeight(const GuiMetrics& m, int32_t n) {
   return 2 * m.margin + n * m.rowHeight + (n - 1) * 2 * m.gap;
+}
+
+bool hostParseRgba(const std::string& text, uint32_t* rgba) {
+  if (text.size() != 8) return false;
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(text.c_str(), &end, 16);
+  if (*end) return false;
+  *rgba = static_cast<uint32_t>(v);
+  return true;
 }
 
 bool hostCopyText8(const std::u16string& text, char* buffer, int32_t size, const char* what) {

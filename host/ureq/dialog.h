@@ -47,6 +47,8 @@ GuiGadget* hostAddField(HostDialog* d, const GuiRect& r, const std::u16string& t
 // height of n rows within the content's margins.
 int32_t hostDialogRowY(const HostDialog* d, int32_t n);
 int32_t hostDialogRowsHeight(const GuiMetrics& m, int32_t n);
+// A colour written as eight hex digits RRGGBBAA (scripted answers); false otherwise.
+bool hostParseRgba(const std::string& text, uint32_t* rgba);
 // Converts a UTF-16 text into an 8-bit buffer of size bytes (UTF-8), cut (and
 // logged) when it does not fit; true when it fit.
 bool hostCopyText8(const std::u16string& text, char* buffer, int32_t size, const char* what);

@@ -7,7 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "gui/draw.h"
 #include "gui/focus.h"
 #include "gui/gadget_draw.h"
 #include "gui/gadget_input.h"

@@ -3,10 +3,8 @@
 // them. The colour goes in and comes out as a YUVA word; chosen is 1 only after OK.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "gui/gadget_draw.h"
-#include "host/logger.h"
 #include "ureq/dialog.h"
 
 namespace {
@@ -76,6 +74,7 @@ int32_t ureqPaletteRequest(UreqPaletteRecord* record) {
   GuiGadget* preview = hostAddSwatch(&d, {m.margin, m.margin, swatch, swatch}, argb());
 
   UgGadExt* ext = ugAllocGadExt();
+  if (ext) ext->valueTextWidth = ugTextLength(u"100 %") + 2 * ugConvertWidth(4);  // the sliders line up
   const int32_t x = 2 * m.margin + swatch + labelWidth;
   auto slider = [&](int32_t row, const XChar* label, int32_t lo, int32_t hi, int32_t value, const XChar* format) {
     if (ext) ext->label = label;
@@ -130,10 +129,9 @@ int32_t ureqPaletteRequest(UreqPaletteRecord* record) {
         break;
       case DialogStep::kCancel: done = true; break;
       case DialogStep::kAnswer: {
-        char* end = nullptr;
-        const unsigned long rgba = scripted.args.empty() ? 0 : std::strtoul(scripted.args[0].c_str(), &end, 16);
-        if (scripted.verb == "colour" && end && !*end && scripted.args[0].size() == 8) {
-          result = ugRGB2YUV(static_cast<uint32_t>(rgba));
+        uint32_t rgba = 0;
+        if (scripted.verb == "colour" && scripted.args.size() == 1 && hostParseRgba(scripted.args[0], &rgba)) {
+          result = ugRGB2YUV(rgba);
           chosen = true;
         } else {
           hostDialogRefuse(&d, scripted);

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "gui/draw.h"
-#include "gui/gadget_draw.h"
 #include "gui/gui_state.h"
 #include "gui/popup_list.h"
 #include "gui/refresh.h"
@@ -79,8 +78,7 @@ int32_t ureqCreateRequest(UreqRequest* record) {
     r->content = guiMakeRootPanel(r, {0, 0, s.width, s.height}, PanelStyle::kScreen);
   } else {
     UgPanel* root = guiMakeRootPanel(r, {0, 0, 1, 1}, PanelStyle::kDialogFrame);
-    r->content = guiAddPanel(root, {0, 0, record->width, record->height}, 0, 0,
-                             PanelStyle::kDialogContent);
+    r->content = guiAddPanel(root, {0, 0, record->width, record->height}, PanelStyle::kDialogContent);
     if (record->flags & kOkBit) r->ok = addButton(root, u"OK");
     if (record->flags & kCancelBit) r->cancel = addButton(root, u"Cancel");
     guiPlaceDialog(r);

@@ -3,7 +3,6 @@
 // look. A shadow is off when its colour's alpha is 0 (as the title library reads
 // it); turning it on again brings back its strength, or 153 when it had none.
 #include <algorithm>
-#include <cstdlib>
 
 #include "gui/gadget_draw.h"
 #include "gui/picture_convert.h"
@@ -126,10 +125,9 @@ int32_t utStyleRequest(UtStyleRequest* request) {
       case DialogStep::kCancel: done = true; break;
       case DialogStep::kAnswer: {
         // style FACE SHADOW on|off, colours as RRGGBBAA
-        if (scripted.verb == "style" && scripted.args.size() == 3 && scripted.args[0].size() == 8 &&
-            scripted.args[1].size() == 8 && (scripted.args[2] == "on" || scripted.args[2] == "off")) {
-          const uint32_t faceRgba = static_cast<uint32_t>(std::strtoul(scripted.args[0].c_str(), nullptr, 16));
-          uint32_t shadowRgba = static_cast<uint32_t>(std::strtoul(scripted.args[1].c_str(), nullptr, 16));
+        uint32_t faceRgba = 0, shadowRgba = 0;
+        if (scripted.verb == "style" && scripted.args.size() == 3 && hostParseRgba(scripted.args[0], &faceRgba) &&
+            hostParseRgba(scripted.args[1], &shadowRgba) && (scripted.args[2] == "on" || scripted.args[2] == "off")) {
           if (scripted.args[2] == "off") shadowRgba &= 0xFFFFFF00u;
           putWordAt(&edit.style, kUtStyleFaceColourOffset, ugRGB2YUV(faceRgba));
           putWordAt(&edit.style, kUtStyleShadowColourOffset, ugRGB2YUV(shadowRgba));
