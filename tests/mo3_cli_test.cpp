@@ -110,6 +110,18 @@ TEST_F(Mo3Command, DeleteRemovesTheStoryboardEffectsFile) {
   EXPECT_EQ(files, 0);
 }
 
+TEST_F(Mo3Command, EditRefusesAOneFrameEffectWithAMessageTheScriptAnswers) {
+  write(dir + "/one.json", R"({"format": {"width": 320, "height": 180}, "effect": {"frames": 1}})");
+  write(dir + "/answer.txt", "answer button 1\n");
+  const CommandRun r = mo3("edit --headless --script " + dir + "/answer.txt " + dir + "/one.json");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot open the editor"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("script steps failed"), std::string::npos) << r.err;  // the answer was used
+  EXPECT_EQ(r.err.find("has no answer"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir + "/home/programs/montavo3/prefs/00000000_gl.mo3"));
+  EXPECT_EQ(mo3("edit --headless " + dir + "/nowhere.json").code, 2);
+}
+
 TEST_F(Mo3Command, BadInputAnswersOneLineNamingFileAndFieldWithExit2) {
   struct Case {
     const char* what;

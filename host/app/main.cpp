@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "edit_command.h"
 #include "gui_sample_command.h"
 #include "render_command.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   renderCmd->add_option("--to", render.to, "last frame (default the effect's last)")->check(CLI::NonNegativeNumber);
   renderCmd->add_flag("--preview", render.preview, "render at the project's preview size");
   auto* guiSample = addGuiSampleCommand(app);
+  EditOptions edit;
+  auto* editCmd = addEditCommand(app, &edit);
 
   try {
     app.parse(argc, argv);
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
   if (*guiSample) return runGuiSample();
   if (*exportCmd) return runExport(options);
   if (*importCmd) return runImport(options);
+  if (*editCmd) {
+    edit.module = options.module;
+    return runEdit(edit);
+  }
   if (*renderCmd) {
     render.module = options.module;
     return runRender(render);

@@ -1,0 +1,55 @@
+#include "edit_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "gui/gui_host.h"
+#include "json_fields.h"
+#include "module.h"
+#include "project.h"
+
+CLI::App* addEditCommand(CLI::App& app, EditOptions* options) {
+  CLI::App* c = app.add_subcommand("edit", "open the effect's editor");
+  c->add_option("project", options->project, "project file")->required();
+  c->add_flag("--headless", options->headless, "no window: input from --script only");
+  c->add_option("--script", options->script, "script of input steps (headless)");
+  c->add_option("--screenshot", options->screenshot, "write the screen as PNG at the end");
+  return c;
+}
+
+int runEdit(const EditOptions& options) {
+  try {
+    loadProject(options.project);
+  } catch (const InputError& e) {
+    std::fprintf(stderr, "mo3: %s\n", e.what());
+    return 2;
+  }
+  std::string error;
+  OperatorModule module;
+  if (!loadOperatorModule(options.module.empty() ? defaultModulePath() : options.module, &module, &error)) {
+    std::fprintf(stderr, "mo3: %s\n", error.c_str());
+    return 1;
+  }
+  int code = 1;
+  if (!options.headless && !guiOpenWindow(&error)) {
+    std::fprintf(stderr, "mo3: %s\n", error.c_str());
+  } else if (!options.script.empty() && !guiRunScriptFile(options.script, &error)) {
+    std::fprintf(stderr, "mo3: %s\n", error.c_str());
+    code = 2;
+  } else {
+    const OperatorContext context = makeContext(kActionEdit);
+    code = module.action(&context) == 0 ? 0 : 1;
+    if (code != 0) std::fprintf(stderr, "mo3: the editor could not run (see the messages above)\n");
+    if (!options.screenshot.empty() && !guiWriteScreenshot(options.screenshot, &error)) {
+      std::fprintf(stderr, "mo3: %s\n", error.c_str());
+      code = 1;
+    }
+    if (guiScriptErrors() > 0) {
+      std::fprintf(stderr, "mo3: %d script steps failed\n", guiScriptErrors());
+      code = 1;
+    }
+  }
+  guiCloseWindow();
+  unloadOperatorModule(&module);
+  return code;
+}
