@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "composition.h"
 #include "host/tx.h"
 #include "operator.h"
 
@@ -21,6 +22,16 @@ int32_t createOperatorDirs();
 // image or animation by a colour area, a lost border image by a colour border, a
 // lost mask by none. 0 when nothing changed, -1 when something was replaced.
 int32_t checkSources();
+
+// What a source that is gone turns into.
+enum class LostSource : int32_t {
+  kColourArea,  // a layer: a colour area with uncropped, free-aspect timed keys
+  kGreenArea,   // archives: a green colour area (background) with its keys as they are;
+                // the host's video counts as lost outside storyboard use
+};
+// checkSources' tests of the background and of one layer; true when it had to change.
+bool checkBackgroundSource(Composition& c, LostSource lost);
+bool checkLayerSources(Layer* layer, LostSource lost);
 // True when the animation's file below KVHOME can be opened for reading.
 bool animFileExists(const TxName* name);
 // gRender.borderBrush from image 109 of the table: 0 where the resource pixel word

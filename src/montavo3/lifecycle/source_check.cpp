@@ -9,10 +9,14 @@
 #include "host/nsl.h"
 #include "host/op.h"
 #include "host/tx.h"
+#include "host/ug.h"
 #include "lifecycle/host_facts.h"
 #include "montavo3.h"
 
 namespace {
+
+// What an archive's lost sources become, so that the user sees what is missing.
+constexpr uint32_t kLostSourceRGB = 0x00FF00FF;
 
 bool imageReadable(const TxName* name) {
   Image* picture = txGetOpImage(name, kImageYUVA, 0);
@@ -32,39 +36,20 @@ int32_t firstSceneId() {
   return first ? static_cast<int32_t>(nslAVRecordGetUniqueID(first)) : 0;
 }
 
-void fallBackToColour(Composition& c) {
+void fallBackToColour(Composition& c, LostSource lost) {
   c.backgroundType = kBackgroundColour;
   c.backgroundFit = 1;
   c.tileScale = 0;
   c.panX = c.panY = -1;
+  if (lost == LostSource::kGreenArea) c.backgroundColour = ugRGB2YUV(kLostSourceRGB);
 }
 
-// True when the background had to change.
-bool checkBackground(Composition& c) {
-  switch (c.backgroundType) {
-    case kBackgroundClip:
-      if (mainGetAVRecordFromId(static_cast<uint32_t>(c.backgroundClipId), mainGetActiveProjectNumber()))
-        return false;
-      c.backgroundClipId = firstSceneId();
-      if (c.backgroundClipId == 0) fallBackToColour(c);
-      return true;
-    case kBackgroundImage:
-      if (imageReadable(&c.backgroundImageName)) return false;
-      c.backgroundImageChosen = 0;
-      fallBackToColour(c);
-      return true;
-    case kBackgroundAnim:
-      if (animFileExists(&c.backgroundAnimName)) return false;
-      c.backgroundAnimChosen = 0;
-      fallBackToColour(c);
-      return true;
-    default:
-      return false;
-  }
-}
-
-void loseSource(Layer* layer) {
+void loseSource(Layer* layer, LostSource lost) {
   layer->sourceType = kSourceColour;
+  if (lost == LostSource::kGreenArea) {
+    layer->fillColour = ugRGB2YUV(kLostSourceRGB);
+    return;
+  }
   for (ListNode* n = lstFirst(&layer->keyframes); n; n = lstNext(n)) {
     auto* key = reinterpret_cast<Keyframe*>(n);
     if (key->kind != kKeyTimed) continue;
@@ -73,28 +58,58 @@ void loseSource(Layer* layer) {
   }
 }
 
-// True when the layer had to change.
-bool checkLayer(Layer* layer) {
+}  // namespace
+
+bool checkBackgroundSource(Composition& c, LostSource lost) {
+  switch (c.backgroundType) {
+    case kBackgroundHostVideo:
+      // Only an archive can bring the host's video into a scene use of the effect.
+      if (lost != LostSource::kGreenArea || isSet(c.storyboardUse)) return false;
+      c.backgroundType = kBackgroundColour;
+      c.backgroundColour = ugRGB2YUV(kLostSourceRGB);
+      return true;
+    case kBackgroundClip:
+      if (mainGetAVRecordFromId(static_cast<uint32_t>(c.backgroundClipId), mainGetActiveProjectNumber()))
+        return false;
+      c.backgroundClipId = firstSceneId();
+      if (c.backgroundClipId == 0) fallBackToColour(c, lost);
+      return true;
+    case kBackgroundImage:
+      if (imageReadable(&c.backgroundImageName)) return false;
+      c.backgroundImageChosen = 0;
+      fallBackToColour(c, lost);
+      return true;
+    case kBackgroundAnim:
+      if (animFileExists(&c.backgroundAnimName)) return false;
+      c.backgroundAnimChosen = 0;
+      fallBackToColour(c, lost);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool checkLayerSources(Layer* layer, LostSource lost) {
   bool changed = false;
   switch (layer->sourceType) {
     case kSourceClip:
       if (!sceneWithId(static_cast<uint32_t>(layer->sourceClipId))) {
         layer->sourceClipId = firstSceneId();
-        if (layer->sourceClipId == 0) loseSource(layer);
+        if (layer->sourceClipId == 0) loseSource(layer, lost);
         changed = true;
       }
       break;
     case kSourceStill:
       if (!imageReadable(&layer->imageName)) {
         layer->imageChosen = 0;
-        loseSource(layer);
+        loseSource(layer, lost);
         changed = true;
       }
       break;
     case kSourceAnim:
       if (!animFileExists(&layer->animName)) {
         layer->animChosen = 0;
-        loseSource(layer);
+        loseSource(layer, lost);
         changed = true;
       }
       break;
@@ -113,8 +128,6 @@ bool checkLayer(Layer* layer) {
   }
   return changed;
 }
-
-}  // namespace
 
 bool animFileExists(const TxName* name) {
   namespace fs = std::filesystem;
@@ -135,9 +148,9 @@ bool animFileExists(const TxName* name) {
 
 int32_t checkSources() {
   Composition& c = gComposition;
-  bool changed = checkBackground(c);
+  bool changed = checkBackgroundSource(c, LostSource::kColourArea);
   for (ListNode* n = lstFirst(&c.layers); n; n = lstNext(n))
-    changed = checkLayer(reinterpret_cast<Layer*>(n)) || changed;
+    changed = checkLayerSources(reinterpret_cast<Layer*>(n), LostSource::kColourArea) || changed;
   if (!changed) return 0;
   c.modified = 1;
   return -1;

@@ -3,7 +3,8 @@
 // The settings file, the archives and the JSON form all walk these tables: each
 // row gives a field's name (also its JSON name), how it is stored, the first file
 // version that holds it, what an older file leaves in it, and the values accepted
-// on import. Rows are in file order.
+// on import. Rows are in file order. Archives store a subset of the same rows in the
+// same order, with versions of their own and some values relative to the project.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,20 @@ enum class Absent : uint8_t {
   Copy,   // an older file leaves a copy of the field at copyOffset of the same record
 };
 
+// What an archive stores a number relative to, so that it can be loaded into a
+// project of another frame size and effect length: the 64-bit ratio whole / value,
+// read back as whole / ratio truncated toward zero. A ratio of 0.0 or an infinity
+// reads back as 0.
+enum class RelativeTo : uint8_t {
+  None,          // stored as the settings file stores it
+  FrameWidth,    // positions and sizes; a value of 0 gives an infinity
+  FrameHeight,
+  EffectFrames,  // layer start and end; a value of 0 is stored as 0.0
+  LayerSpan,     // key times after the layer's start; a value of 0 is stored as 0.0
+  SourceWidth,   // crop; a value of 0 is stored as 0.0, and -1.0 stands for no crop
+  SourceHeight,
+};
+
 struct FieldDef {
   const char* name;
   FieldType type;
@@ -36,10 +51,13 @@ struct FieldDef {
   Absent absent;
   int32_t absentValue;
   uint32_t copyOffset;
-  int64_t min, max;  // accepted on import (numbers only)
+  int64_t min, max;       // accepted on import (numbers only)
+  uint8_t archiveSince;   // first archive version that holds the field; 0: not archived
+  RelativeTo relativeTo;  // how archives store it
 };
 
 constexpr uint32_t kSettingsVersion = 8;
+constexpr uint32_t kArchiveVersion = 4;
 
 std::span<const FieldDef> compositionFields();
 std::span<const FieldDef> layerFields();
@@ -56,3 +74,18 @@ struct ByteReader;
 struct ByteWriter;
 void readFields(std::span<const FieldDef> fields, uint32_t version, ByteReader* in, void* record);
 void writeFields(std::span<const FieldDef> fields, const void* record, ByteWriter* out);
+
+// The wholes of the relative values, in the project that writes or reads an archive.
+struct ArchiveWholes {
+  int32_t frameWidth, frameHeight;
+  int32_t effectFrames;
+  int32_t layerSpan;  // endFrame - startFrame + 1
+  int32_t sourceWidth, sourceHeight;  // 0 for a source without a size
+};
+
+// The same walks over the archived rows of a table, in archive version `version`.
+size_t archiveRecordBytes(std::span<const FieldDef> fields, uint32_t version);
+void readArchiveFields(std::span<const FieldDef> fields, uint32_t version, const ArchiveWholes& wholes,
+                       ByteReader* in, void* record);
+void writeArchiveFields(std::span<const FieldDef> fields, const void* record, const ArchiveWholes& wholes,
+                        ByteWriter* out);

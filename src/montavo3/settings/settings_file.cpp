@@ -32,12 +32,6 @@ uint32_t effectiveVersion(uint32_t version) {
   return version > kSettingsVersion ? kSettingsVersion : version;
 }
 
-void applyLoadCorrections(Layer* layer) {
-  if (isSet(layer->borderOn) && layer->borderWidth == 0) layer->borderWidth = 1;
-  if (isSet(layer->shadowOn) && layer->shadowDistance == 0) layer->shadowDistance = 1;
-  if (isSet(layer->screenBlend)) layer->borderOn = 0;
-}
-
 // Reads one layer record and its keys; null after logging what went wrong.
 Layer* readLayer(ByteReader* in, uint32_t version, const char* path) {
   auto* layer = static_cast<Layer*>(std::calloc(1, sizeof(Layer)));
@@ -102,6 +96,12 @@ int32_t positionOf(const ListHeader& list, const T* item) {
 }
 
 }  // namespace
+
+void applyLoadCorrections(Layer* layer) {
+  if (isSet(layer->borderOn) && layer->borderWidth == 0) layer->borderWidth = 1;
+  if (isSet(layer->shadowOn) && layer->shadowDistance == 0) layer->shadowDistance = 1;
+  if (isSet(layer->screenBlend)) layer->borderOn = 0;
+}
 
 std::string settingsFilePath() {
   const char* home = std::getenv("KVHOME");

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "composition.h"
+
 // Fills gComposition from $KVHOME + settingsPath, or with the defaults when there is
 // no usable file. Always 0.
 int32_t loadSettings();
@@ -21,5 +23,8 @@ void applyDefaultOptions();
 void storeSelectionPositions();
 // Resolves the stored positions into currentLayer, currentKeyframe, currentFrame.
 void selectStoredPositions();
+// What every loaded layer goes through: a border needs a width, a shadow a distance,
+// and a screen-blended layer has no border.
+void applyLoadCorrections(Layer* layer);
 // Full path of the settings file, or empty when settingsPath is empty.
 std::string settingsFilePath();

@@ -1,0 +1,57 @@
+#include "archives/motion_copy.h"
+
+#include <cstdlib>
+
+#include "model/key_nodes.h"
+#include "model/key_ops.h"
+#include "model/source_fit.h"
+#include "montavo3.h"
+#include "util/log.h"
+
+namespace {
+
+void copyTimedFields(const Layer* target, const Keyframe* from, Keyframe* to) {
+  to->frame = from->frame;
+  to->segmentType = from->segmentType;
+  to->easeOut = from->easeOut;
+  to->easeIn = from->easeIn;
+  clearCrop(to);
+  to->width = from->width;
+  to->height = from->height;
+  to->keepAspect = target->sourceType == kSourceColour ? 0 : from->keepAspect;
+  if (isSet(to->keepAspect)) fitSizeToSource(target, to);
+  to->opacity = from->opacity;
+  to->angle = from->angle;
+  to->turnDirection = from->turnDirection;
+  to->extraTurns = from->extraTurns;
+}
+
+}  // namespace
+
+int32_t applyMotion(Layer* target, const Layer* motion) {
+  ListHeader keys;
+  lstInit(&keys);
+  for (ListNode* n = lstFirst(&motion->keyframes); n; n = lstNext(n)) {
+    const Keyframe* from = asKey(n);
+    auto* key = static_cast<Keyframe*>(std::calloc(1, sizeof(Keyframe)));
+    if (!key) {
+      MO3_ERROR("no memory to copy a motion's keys");
+      while (ListNode* k = lstFirst(&keys)) {
+        lstRemove(&keys, k);
+        std::free(k);
+      }
+      return -1;
+    }
+    key->kind = from->kind;
+    key->x = from->x;
+    key->y = from->y;
+    if (isTimedKey(from)) copyTimedFields(target, from, key);
+    lstAddTail(&keys, &key->link);
+  }
+  while (Keyframe* old = firstKey(target)) deleteKey(target, old);
+  while (ListNode* k = lstFirst(&keys)) {
+    lstRemove(&keys, k);
+    lstAddTail(&target->keyframes, k);
+  }
+  return 0;
+}

@@ -1,0 +1,51 @@
+// Move archives: one layer, to be added to a composition or to give a layer its motion.
+#include <string>
+#include <vector>
+
+#include "archives/archive_change.h"
+#include "archives/archive_files.h"
+#include "archives/archive_format.h"
+#include "archives/archives.h"
+#include "archives/motion_copy.h"
+#include "model/fields.h"
+#include "model/layers.h"
+#include "montavo3.h"
+#include "util/log.h"
+
+int32_t saveMoveArchive(const Layer* layer) {
+  if (!layer) {
+    MO3_ERROR("there is no current layer to save the move of");
+    return -1;
+  }
+  return saveArchive(kMoveArchive, [layer](ByteWriter* out) {
+    out->le(kArchiveVersion, 4);
+    return writeArchiveLayer(layer, out);
+  });
+}
+
+int32_t deleteMoveArchive() { return deleteArchive(kMoveArchive); }
+
+void loadMoveArchive(Layer* currentLayer, int32_t flag) {
+  std::vector<uint8_t> bytes;
+  std::string path;
+  if (readChosenArchive(kMoveArchive, &bytes, &path) != 0) return;
+  ByteReader in{bytes.data(), bytes.size()};
+  const uint32_t version = archiveReadVersion(static_cast<uint32_t>(in.le(4)));
+  Layer* target = flag == 1 ? currentLayer : nullptr;
+  const FrameSpan span = target ? FrameSpan{target->startFrame, target->endFrame}
+                                : FrameSpan{0, static_cast<int32_t>(gComposition.effectFrames) - 1};
+  Layer* loaded = readArchiveLayer(&in, version, &span, path.c_str());
+  if (!loaded) return;
+  if (!startArchiveChange()) {
+    freeLayer(loaded);
+    return;
+  }
+  if (target) {
+    applyMotion(target, loaded);
+    freeLayer(loaded);
+  } else {
+    lstAddTail(&gComposition.layers, &loaded->link);
+    target = loaded;
+  }
+  finishArchiveChange(target);
+}
