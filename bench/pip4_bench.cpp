@@ -2,7 +2,8 @@
 // and four 640 x 360 clip layers moving along curves, each turning from 0 to 90 degrees
 // at 80 % opacity, every source a built-in pattern; the frames are discarded. The
 // composition is the one of bench/4pip, built in memory and rendered through the field
-// output as action 3 asks for it. Reported as full frames per second.
+// output as action 3 asks for it. 4-PiP+look gives every layer a 5 % colour border, a
+// shadow, a soft edge and a fitted caption. Reported as full frames per second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "geometry/rotate.h"
 #include "geometry/scaled_copy.h"
 #include "host/gx.h"
+#include "host/res.h"
+#include "lifecycle/host_facts.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "render/field_output.h"
@@ -41,7 +44,22 @@ constexpr LayerSpec kLayers[] = {
     {4101, {{kKeyTimed, 400, 820, 0, 0}, {kKeyPathPoint, 160, 540, 0, 0}, {kKeyTimed, 400, 260, 249, 90}}},
 };
 
-void setUpProject() {
+// The look of 4-PiP+look, the same on every layer.
+void giveLook(Layer* layer) {
+  layer->borderOn = 1;
+  layer->borderType = 2;
+  layer->borderWidth = 5;
+  layer->shadowOn = 1;
+  layer->shadowDistance = 10;
+  layer->shadowBlur = 8;
+  layer->softEdge = 10;
+  layer->captionOn = 1;
+  layer->captionFitWidth = 1;
+}
+
+enum class Look { kPlain, kFull };
+
+void setUpProject(Look look = Look::kPlain) {
   resetModuleState();
   hostResetSession();
   hostSetHome(std::filesystem::temp_directory_path().string());
@@ -61,6 +79,7 @@ void setUpProject() {
   for (const LayerSpec& layerPlan : kLayers) {
     Layer* layer = newLayer(kSourceClip, u"Clip");
     layer->sourceClipId = static_cast<int32_t>(layerPlan.clip);
+    if (look == Look::kFull) giveLook(layer);
     for (const KeySpec& k : layerPlan.keys) {
       Keyframe* key = newKeyframe(layer);
       key->kind = k.kind;
@@ -79,8 +98,8 @@ void setUpProject() {
   gRender.playbackMode = 1;
 }
 
-void BM_Render4Pip(benchmark::State& state) {
-  setUpProject();
+// Renders the 250 frames of the project set up, once per iteration.
+void renderAllFrames(benchmark::State& state) {
   for (auto _ : state) {
     for (uint32_t frame = 0; frame < kFrames; ++frame) {
       Image* picture = renderFullFrame(2 * frame);
@@ -93,9 +112,30 @@ void BM_Render4Pip(benchmark::State& state) {
   }
   state.counters["frames_per_second"] =
       benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Render4Pip(benchmark::State& state) {
+  setUpProject();
+  renderAllFrames(state);
   resetModuleState();
 }
 BENCHMARK(BM_Render4Pip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The border brush comes from the image table, as a render's preparation makes it.
+void BM_Render4PipLook(benchmark::State& state) {
+  setUpProject(Look::kFull);
+  gRender.images = resLoadImages("montavo3");
+  if (makeBorderBrush(gRender.images) != 0) {
+    state.SkipWithError("no border brush");
+  } else {
+    renderAllFrames(state);
+  }
+  releaseBorderBrush();
+  resFreeImages(gRender.images);
+  gRender.images = nullptr;
+  resetModuleState();
+}
+BENCHMARK(BM_Render4PipLook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The host's share of the same render: the output picture, the five clip frames read
 // at frame size and the four layer pictures scaled to 640 x 360. What the render takes
@@ -117,6 +157,22 @@ void BM_HostShareOf4Pip(benchmark::State& state) {
   resetModuleState();
 }
 BENCHMARK(BM_HostShareOf4Pip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One clip frame of the case reduced to its layer's size, as every layer's source is.
+void BM_ScaleClipFrameToLayer(benchmark::State& state) {
+  hostResetSession();
+  Image* frame = opAllocImage(1920, 1080, kImageYUVA, 0);
+  auto* words = static_cast<uint32_t*>(frame->data);
+  for (int32_t i = 0; i < 1920 * 1080; ++i) words[i] = 0x01010100u * static_cast<uint32_t>(i % 251) | 0xFF;
+  Image* layer = opAllocImage(640, 360, kImageYUVA, 0);
+  for (auto _ : state) {
+    if (opScaleImage(frame, layer, 0) != 0) state.SkipWithError("scaling failed");
+    benchmark::DoNotOptimize(layer->data);
+  }
+  opFreeImage(layer);
+  opFreeImage(frame);
+}
+BENCHMARK(BM_ScaleClipFrameToLayer)->Unit(benchmark::kMillisecond);
 
 // One layer picture of the case turned by an angle the layers pass through.
 void BM_RotateLayer(benchmark::State& state) {

@@ -53,9 +53,11 @@ class HostImageServices : public ::testing::Test {
 struct Sizes {
   int fromWidth, fromHeight, toWidth, toHeight;
 };
-const std::vector<Sizes> kSizes = {{37, 23, 100, 7}, {5, 5, 1, 1},    {1, 1, 9, 4},
-                                   {64, 48, 17, 13}, {3, 200, 200, 3}, {720, 288, 1920, 1080},
-                                   {1920, 1080, 35, 21}};
+// Whole-factor reductions ({5, 5, 1, 1}, {1920, 1080, 640, 360}) are area averages,
+// except beyond 256 source pixels a block ({68, 17, 4, 1}); the others are filtered.
+const std::vector<Sizes> kSizes = {{37, 23, 100, 7},    {5, 5, 1, 1},          {1, 1, 9, 4},
+                                   {64, 48, 17, 13},    {3, 200, 200, 3},      {720, 288, 1920, 1080},
+                                   {1920, 1080, 35, 21}, {1920, 1080, 640, 360}, {68, 17, 4, 1}};
 
 TEST_F(HostImageServices, ScalingKeepsAFlatColourExact) {
   for (const Sizes& s : kSizes) {
@@ -86,7 +88,8 @@ TEST_F(HostImageServices, ScalingKeepsGradientsSmoothAndTheRightWayRound) {
     return yuva(16 + 219 * x / (w - 1), 16 + 224 * y / (h - 1), 128, 255);
   });
   Image* mask = picture(w, h, kImageMask, [&](int x, int) { return 255 * x / (w - 1); });
-  for (const Sizes& s : std::vector<Sizes>{{w, h, 157, 111}, {w, h, 13, 9}, {w, h, 301, 5}}) {
+  for (const Sizes& s : std::vector<Sizes>{{w, h, 157, 111}, {w, h, 13, 9}, {w, h, 301, 5},
+                                           {w, h, 16, 12}, {w, h, 32, 16}}) {
     SCOPED_TRACE(::testing::Message() << s.toWidth << "x" << s.toHeight);
     Image* to = opAllocImage(s.toWidth, s.toHeight, kImageYUVA, 0);
     Image* toMask = opAllocImage(s.toWidth, s.toHeight, kImageMask, 0);
