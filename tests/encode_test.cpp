@@ -51,8 +51,8 @@ void writeFrames(const VideoWriterSettings& settings, int width, int height, int
 
 // A different word at nearly every pixel, alpha included.
 uint32_t noise(int x, int y, int frame) {
-  uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663) ^
-               static_cast<uint32_t>((frame + 1) * 83492791);
+  uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
+               static_cast<uint32_t>(frame + 1) * 83492791u;
   h ^= h >> 13;
   return h * 0x9E3779B1u;
 }
