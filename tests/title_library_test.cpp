@@ -6,10 +6,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "host/ut.h"
 #include "support/test_home.h"
+#include "ut/text_cache.h"
 
 namespace {
 
@@ -256,6 +258,88 @@ TEST_F(TitleLibrary, SavedStyleIsTheHostStyleRecord) {
   opFreeImage(withUnmarked.image);
   utFreeSaveStyle(style);
   utFreeSaveStyle(nullptr);
+}
+
+TEST_F(TitleLibrary, IdenticalRequestIsCopiedFromTheCache) {
+  hostTitleCacheClear();
+  const UtStyle style = styleWith(kFaceRed, (kShadowBlue & 0xFFFFFF00u) | 153u);
+  const int64_t live = hostSession().liveImages;
+  const int32_t hits = hostSession().titleCacheHits;
+  Drawn first = draw(u"Cached caption", 250, u"DejaVu Sans", &style);
+  ASSERT_NE(first.image, nullptr);
+  EXPECT_EQ(hostSession().titleCacheHits, hits);
+  Drawn second = draw(u"Cached caption", 250, u"DejaVu Sans", &style);
+  ASSERT_NE(second.image, nullptr);
+  EXPECT_EQ(hostSession().titleCacheHits, hits + 1);
+  EXPECT_NE(second.image, first.image);
+  EXPECT_TRUE(samePictures(second.image, first.image));
+  EXPECT_EQ(std::memcmp(second.request.result, first.request.result, sizeof first.request.result), 0);
+  EXPECT_EQ(std::memcmp(second.request.box, first.request.box, sizeof first.request.box), 0);
+  // The cache's own copy is no live image: only the two handed out are.
+  EXPECT_EQ(hostSession().liveImages, live + 2);
+
+  // Each caller owns its copy: freeing one, or painting over it, changes no other.
+  opFreeImage(first.image);
+  std::memset(second.image->data, 0x5A, static_cast<size_t>(second.image->lineStride) * second.image->height);
+  Drawn third = draw(u"Cached caption", 250, u"DejaVu Sans", &style);
+  EXPECT_EQ(hostSession().titleCacheHits, hits + 2);
+  hostTitleCacheClear();
+  Drawn redrawn = draw(u"Cached caption", 250, u"DejaVu Sans", &style);
+  EXPECT_EQ(hostSession().titleCacheHits, hits + 2);
+  EXPECT_TRUE(samePictures(third.image, redrawn.image));
+  EXPECT_FALSE(samePictures(second.image, redrawn.image));
+  for (Drawn* d : {&second, &third, &redrawn}) opFreeImage(d->image);
+}
+
+TEST_F(TitleLibrary, AnyChangeOfTheRequestDrawsAgain) {
+  hostTitleCacheClear();
+  const UtStyle style = styleWith(kFaceRed, 0x10808099u);
+  UtStyle otherColour = styleWith(kFaceRed, 0x10808098u);
+  // A byte the colours do not come from: the whole record decides the picture.
+  UtStyle otherByte = style;
+  otherByte.bytes[sizeof otherByte.bytes - 1] ^= 1;
+  Drawn base = draw(u"Key", 200, u"DejaVu Sans", &style);
+  ASSERT_NE(base.image, nullptr);
+  const int32_t hits = hostSession().titleCacheHits;
+
+  std::vector<Drawn> changed = {
+      draw(u"Kez", 200, u"DejaVu Sans", &style),
+      draw(u"Key", 201, u"DejaVu Sans", &style),
+      draw(u"Key", 200, u"DejaVu Serif", &style),
+      draw(u"Key", 200, u"DejaVu Sans", &otherColour),
+      draw(u"Key", 200, u"DejaVu Sans", &otherByte),
+      draw(u"Key", 200, u"DejaVu Sans", nullptr),
+  };
+  for (const Drawn& d : changed) EXPECT_NE(d.image, nullptr);
+  Drawn flags{nullptr, base.request};
+  flags.request.textFlags = 2;
+  flags.image = utTextImageStyle(&flags.request);
+  EXPECT_NE(flags.image, nullptr);
+  EXPECT_EQ(hostSession().titleCacheHits, hits);
+  EXPECT_FALSE(samePictures(changed[3].image, base.image));
+
+  // The first request is still kept, and so is a changed one.
+  Drawn again = draw(u"Key", 200, u"DejaVu Sans", &style);
+  Drawn serifAgain = draw(u"Key", 200, u"DejaVu Serif", &style);
+  EXPECT_EQ(hostSession().titleCacheHits, hits + 2);
+  EXPECT_TRUE(samePictures(again.image, base.image));
+  EXPECT_TRUE(samePictures(serifAgain.image, changed[2].image));
+
+  for (Drawn& d : changed) opFreeImage(d.image);
+  for (Drawn* d : {&base, &flags, &again, &serifAgain}) opFreeImage(d->image);
+}
+
+TEST_F(TitleLibrary, CacheKeepsTheEightLastUsedPictures) {
+  hostTitleCacheClear();
+  for (const XChar* text : {u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H"}) opFreeImage(draw(text, 100).image);
+  opFreeImage(draw(u"A", 100).image);  // used again: "B" is now the oldest
+  const int32_t hits = hostSession().titleCacheHits;
+  opFreeImage(draw(u"I", 100).image);  // a ninth pushes "B" out
+  opFreeImage(draw(u"A", 100).image);
+  opFreeImage(draw(u"C", 100).image);
+  EXPECT_EQ(hostSession().titleCacheHits, hits + 2);
+  opFreeImage(draw(u"B", 100).image);
+  EXPECT_EQ(hostSession().titleCacheHits, hits + 2);
 }
 
 }  // namespace

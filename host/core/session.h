@@ -84,6 +84,9 @@ struct HostSession {
   int32_t timeCodeType = 2;
   int32_t (*operatorAction)(const struct OperatorContext* context) = nullptr;
   int32_t previewFramesShown = 0;
+
+  // Text pictures the title library copied from its cache instead of drawing.
+  int32_t titleCacheHits = 0;
 };
 
 HostSession& hostSession();

@@ -13,6 +13,7 @@
 #include "host/ut.h"
 #include "ut/coverage_blur.h"
 #include "ut/glyph_coverage.h"
+#include "ut/text_cache.h"
 #include "ut/title_paint.h"
 
 namespace {
@@ -80,9 +81,12 @@ void paintTitle(TitleFont* font, const TitleGeometry& g, const TextLayout& layou
   paintTitleRows(face.view, shadow.view, colours, viewOf(picture), 0, h);
 }
 
+bool drawable(const UtTextRequest* request) {
+  return request && request->size == sizeof(UtTextRequest) && request->text && request->text[0] &&
+         request->textSize > 0;
+}
+
 Image* drawTitle(UtTextRequest* request) {
-  if (!request || request->size != sizeof(UtTextRequest)) return nullptr;
-  if (!request->text || !request->text[0] || request->textSize <= 0) return nullptr;
   const TitleGeometry g = geometryFor(request->textSize);
   // A single em beyond the largest picture: nothing could hold the text.
   if (g.em > INT16_MAX) return nullptr;
@@ -109,7 +113,13 @@ Image* drawTitle(UtTextRequest* request) {
 Image* utTextImageStyle(UtTextRequest* request) {
   // Nothing may throw out of a host call; running out of memory gives no picture.
   try {
-    return drawTitle(request);
+    // A request the cache could answer is checked first, so that a malformed one
+    // fails whatever was drawn before.
+    if (!drawable(request)) return nullptr;
+    if (Image* cached = cachedTitle(request)) return cached;
+    Image* picture = drawTitle(request);
+    if (picture) rememberTitle(*request, picture);
+    return picture;
   } catch (...) {
     return nullptr;
   }
