@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/disc_brush.h"
 #include "host/gx.h"
 #include "host/ug.h"
 #include "look/look.h"
@@ -15,16 +16,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-// A filled disc of diameter d, as the border brush is drawn.
-Image* discBrush(int d) {
-  Image* brush = opAllocImage(d, d, kImageMask, 0);
-  for (int y = 0; y < d; ++y)
-    for (int x = 0; x < d; ++x) {
-      const double dx = x + 0.5 - d / 2.0, dy = y + 0.5 - d / 2.0;
-      static_cast<uint8_t*>(brush->data)[y * d + x] = dx * dx + dy * dy <= d * d / 4.0 ? 255 : 0;
-    }
-  return brush;
-}
 
 // Bytes that change across the picture, so that no window sum is trivially constant.
 Image* patternPicture(int32_t type) {

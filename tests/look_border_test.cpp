@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/disc_brush.h"
 #include "core/session.h"
 #include "host/gx.h"
 #include "host/ug.h"
@@ -45,16 +46,6 @@ Plane maskColumn(const Image* mask, int x) {
   return out;
 }
 
-// A filled disc of diameter d, as the brush is drawn: 255 inside, 0 outside.
-Image* discBrush(int d) {
-  Image* brush = opAllocImage(d, d, kImageMask, 0);
-  for (int y = 0; y < d; ++y)
-    for (int x = 0; x < d; ++x) {
-      const double dx = x + 0.5 - d / 2.0, dy = y + 0.5 - d / 2.0;
-      static_cast<uint8_t*>(brush->data)[y * d + x] = dx * dx + dy * dy <= d * d / 4.0 ? 255 : 0;
-    }
-  return brush;
-}
 
 TxName mediaName(const std::string& path) {
   TxName name{};
