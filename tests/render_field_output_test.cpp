@@ -101,12 +101,15 @@ TEST_F(FieldOutput, BackgroundClipLoopsAndIsCopiedWhole) {
     EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(clip, clip + 64 * 36));
     opFreeImage(frame);
   }
-  // A clip that left the project leaves the picture to the layers.
+  // A clip that left the project leaves the layers on a transparent picture (host
+  // pictures come uncleared, and the frames freed above hold the checker).
   gComposition.backgroundClipId = 0x4999;
   colourLayer(kRed, 20, 10, 32, 18);
   Image* frame = renderFrame(0);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(at(frame, 32, 18), kRed);
+  EXPECT_EQ(at(frame, 0, 0), kTransparentBlack);
+  EXPECT_EQ(at(frame, 63, 35), kTransparentBlack);
   opFreeImage(frame);
 }
 
@@ -119,11 +122,11 @@ TEST_F(FieldOutput, HostVideoBackgroundIsTheEditUnderTheEffect) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(patternFrameNumber(frame), 8);
   opFreeImage(frame);
-  // Past the edit there is no video: the picture comes back without layers.
+  // Past the edit there is no video: the picture comes back transparent, without layers.
   colourLayer(kRed, 20, 10, 32, 18);
   frame = renderFrame(2 * 40);
   ASSERT_NE(frame, nullptr);
-  EXPECT_NE(at(frame, 32, 18), kRed);
+  EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, kTransparentBlack));
   opFreeImage(frame);
 }
 

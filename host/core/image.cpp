@@ -37,7 +37,9 @@ Image* opAllocImage(int32_t width, int32_t height, int32_t type, int32_t flags) 
   auto* image = static_cast<Image*>(std::calloc(1, sizeof(Image)));
   if (!image) return nullptr;
   if (type != kImageWrapper) {
-    image->data = std::calloc(static_cast<size_t>(width) * height, bpp);
+    // Not cleared: every caller writes the pixels it reads, and a frame's worth of
+    // clearing per picture would cost as much as drawing it.
+    image->data = std::malloc(static_cast<size_t>(width) * height * bpp);
     if (!image->data) {
       std::free(image);
       return nullptr;

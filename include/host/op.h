@@ -33,9 +33,9 @@ struct Image {
 
 constexpr uint32_t kTransparentBlack = 0x10808000u;
 
-// Allocates a picture; width and height -1 give the host's field size. Type 98 with
-// flags 264 makes a wrapper whose data address the caller sets and clears again
-// before freeing it (the wrapper never frees the pixels).
+// Allocates a picture whose pixels are not cleared; width and height -1 give the
+// host's field size. Type 98 with flags 264 makes a wrapper whose data address the
+// caller sets and clears again before freeing it (the wrapper never frees the pixels).
 Image* opAllocImage(int32_t width, int32_t height, int32_t type, int32_t flags);
 void opFreeImage(Image* image);
 Image* opCloneImage(const Image* image, int32_t flags);

@@ -13,11 +13,18 @@
 
 namespace {
 
+// A picture the background leaves undrawn starts transparent: the host's pictures
+// come uncleared.
+BackgroundOutcome leftBlank(Image* picture, BackgroundOutcome outcome) {
+  gxSetImage(picture, kTransparentBlack, 0);
+  return outcome;
+}
+
 // The frame whose first field is clipField, copied over the picture as it is: video
 // under the layers is never blended.
 BackgroundOutcome copyClipFrame(Image* picture, int32_t clipField) {
   Image* frame = fetchClipFrame(clipField, picture->width, picture->height, 0);
-  if (!frame) return kBackgroundAlone;
+  if (!frame) return leftBlank(picture, kBackgroundAlone);
   std::memcpy(picture->data, frame->data,
               static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4);
   opFreeImage(frame);
@@ -25,11 +32,11 @@ BackgroundOutcome copyClipFrame(Image* picture, int32_t clipField) {
 }
 
 // A scene clip that loops from the effect's start; without the clip the layers are
-// drawn on whatever the picture holds.
+// drawn on a transparent picture.
 BackgroundOutcome drawClip(Image* picture, uint32_t field) {
   NslAVRecord* clip = mainGetAVRecordFromId(static_cast<uint32_t>(gComposition.backgroundClipId),
                                             mainGetActiveProjectNumber());
-  if (!clip) return kBackgroundDrawn;
+  if (!clip) return leftBlank(picture, kBackgroundDrawn);
   const int32_t clipField = clipFieldAt(clip, field);
   if (clipField == -1) return kBackgroundDropped;
   return copyClipFrame(picture, clipField);
@@ -41,7 +48,7 @@ BackgroundOutcome drawHostVideo(Image* picture, uint32_t field) {
   const int32_t videoField = nslSBGetFinalFrame(t + gComposition.effectStartFrame, 1);
   if (videoField == -1) {
     MO3_ERROR("the host has no video under the effect at frame %d", t);
-    return kBackgroundAlone;
+    return leftBlank(picture, kBackgroundAlone);
   }
   return copyClipFrame(picture, videoField);
 }
