@@ -36,7 +36,7 @@ void clearFaintAlphaRows(YuvaView picture, RowRange rows) {
   for (int32_t y = rows.begin; y < rows.end; ++y) {
     uint32_t* row = picture.row(y);
     for (int32_t x = 0; x < picture.width; ++x)
-      if (alphaOf(row[x]) < kFaintAlphaBelow) row[x] = withAlpha(row[x], 0);
+      row[x] = alphaOf(row[x]) < kFaintAlphaBelow ? withAlpha(row[x], 0) : row[x];
   }
 }
 
@@ -75,8 +75,12 @@ Image* scaledCrop(const Image* source, const SourceRect& r, int32_t width, int32
 }  // namespace
 
 Image* cropAndScale(Image* source, const LayerState& state, int32_t width, int32_t height) {
-  Image* result = scaledCrop(source, cropRect(state, source->width, source->height), width, height);
-  opFreeImage(source);
+  const SourceRect r = cropRect(state, source->width, source->height);
+  // A whole source fetched at the layer's size already is the scaled crop.
+  const bool asItIs = r.left == 0 && r.top == 0 && r.right == width - 1 &&
+                      r.bottom == height - 1 && source->width == width && source->height == height;
+  Image* result = asItIs ? source : scaledCrop(source, r, width, height);
+  if (result != source) opFreeImage(source);
   if (result) clearFaintAlphaRows(yuvaView(result), {0, result->height});
   return result;
 }
