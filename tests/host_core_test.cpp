@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/picture_pool.h"
 #include "core/session.h"
 #include "host/gx.h"
 #include "host/logger.h"
@@ -104,6 +105,46 @@ TEST_F(HostImages, CloneIsIndependentAndFillSetsEveryPixel) {
   opFreeImage(a);
   opFreeImage(b);
   opFreeImage(mask);
+}
+
+// Freed frame-sized buffers go to the next picture of their size; small ones, other
+// sizes and those past the pool's limits do not, and a reset of the session lets them go.
+TEST_F(HostImages, FreedPixelBuffersServeTheNextPictureOfTheirSize) {
+  Image* frame = opAllocImage(720, 288, kImageYUVA, 0);
+  Image* tiny = opAllocImage(16, 16, kImageYUVA, 0);
+  ASSERT_TRUE(frame && tiny);
+  void* frameData = frame->data;
+  opFreeImage(frame);
+  opFreeImage(tiny);
+  EXPECT_EQ(keptPixelBuffers(), 1);
+  Image* other = opAllocImage(720, 144, kImageYUVA, 0);
+  Image* again = opAllocImage(720, 288, kImageYUVA, 0);
+  ASSERT_TRUE(other && again);
+  EXPECT_EQ(again->data, frameData);
+  EXPECT_NE(other->data, frameData);
+  EXPECT_EQ(keptPixelBuffers(), 0);
+  opFreeImage(other);
+  opFreeImage(again);
+
+  // Two buffers of 128 MiB pass the pool's limit together: the older ones are dropped.
+  Image* first = opAllocImage(8000, 4200, kImageYUVA, 0);
+  Image* second = opAllocImage(8000, 4200, kImageYUVA, 0);
+  ASSERT_TRUE(first && second);
+  void* secondData = second->data;
+  opFreeImage(first);
+  opFreeImage(second);
+  EXPECT_EQ(keptPixelBuffers(), 1);
+  Image* reused = opAllocImage(8000, 4200, kImageYUVA, 0);
+  ASSERT_NE(reused, nullptr);
+  EXPECT_EQ(reused->data, secondData);
+  opFreeImage(reused);
+
+  std::vector<Image*> many;
+  for (int i = 0; i < kPooledBuffers + 8; ++i) many.push_back(opAllocImage(256, 256 + i, kImageYUVA, 0));
+  for (Image* picture : many) opFreeImage(picture);
+  EXPECT_EQ(keptPixelBuffers(), kPooledBuffers);
+  hostResetSession();
+  EXPECT_EQ(keptPixelBuffers(), 0);
 }
 
 TEST_F(HostImages, FramesInterleaveFieldsAndFieldsCutThemOut) {

@@ -192,7 +192,7 @@ TEST_F(HostScenes, ReaderBringsEveryColourSpaceToStudioRangeBt601) {
 
 TEST_F(HostScenes, TwoFieldsOfOneFrameCostOneDecode) {
   hostSession().scenes = {scene(31, makeClip("intra.mkv", "-c:v ffv1 -g 1")),
-                          scene(32, "pattern:gradient", 10)};
+                          scene(32, "pattern:noise", 10)};
   NslAVRecord* file = nslGetFirstScene();
   NslAVRecord* pattern = nslGetNextScene(file);
   Image* field = opAllocImage(kClipWidth, kClipHeight / 2, kImageYUVA, 0);

@@ -1,7 +1,8 @@
 // The host's fast paths against their plain versions: pattern rows made from one row
-// against the pattern's rule pixel by pixel, the area average of whole-factor
-// reductions against the plain block mean on random pictures of odd sizes, and the
-// clip frame cache serving both renders of a progressive frame from one generation.
+// against the pattern's rule pixel by pixel, pattern fields made on their own against
+// the whole frame, the area average of whole-factor reductions against the plain block
+// mean on random pictures of odd sizes, and the clip frame cache serving both renders
+// of a progressive frame from one generation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "core/session.h"
+#include "host/nsl.h"
 #include "host/op.h"
+#include "host/um.h"
 #include "host/ug.h"
 #include "media/pattern.h"
 #include "montavo3.h"
@@ -116,6 +119,53 @@ TEST(HostSpeedPaths, PatternRowsFollowThePixelRuleInEveryRowRange) {
       }
 }
 
+// Fields of a pattern clip: the frame's rows of the field's parity, every pixel
+// written, in either field order.
+TEST(HostSpeedPaths, PatternFieldsAreTheRowsOfTheirParityInTheWholeFrame) {
+  freshTestHome();
+  struct Size {
+    int32_t width, fieldHeight;
+  };
+  // Too narrow for a strip; frames of 2 rows (all strip), of 34 rows (a strip of 2 and
+  // checker squares of 4), of 54 (a strip of 3 rows, so the fields have 2 and 1 of
+  // them) and of 90 (squares of 11 rows).
+  const std::vector<Size> sizes = {{15, 3}, {16, 1}, {33, 17}, {98, 27}, {37, 45}};
+  constexpr uint32_t kUntouched = 0x12345678u;
+  for (const char* source : {"pattern:bars", "pattern:gradient", "pattern:checker", "pattern:noise"}) {
+    hostSession().scenes = {{61, "Pattern", source, 300}};
+    NslAVRecord* record = nslGetFirstScene();
+    for (const Size& s : sizes)
+      for (const int32_t frame : {0, 1, 257})
+        for (const bool lowerFirst : {false, true}) {
+          hostSession().lowerFieldFirst = lowerFirst;
+          const int32_t frameHeight = 2 * s.fieldHeight;
+          std::vector<uint32_t> whole(static_cast<size_t>(s.width) * frameHeight);
+          patternRows(patternKind(source), frame,
+                      {reinterpret_cast<uint8_t*>(whole.data()), s.width, frameHeight, s.width * 4}, 0,
+                      frameHeight);
+          for (const int32_t number : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << source << " " << s.width << "x" << frameHeight << " frame "
+                                              << frame << " field " << number << " lower first " << lowerFirst);
+            Image* field = opAllocImage(s.width, s.fieldHeight, kImageYUVA, 0);
+            std::fill_n(static_cast<uint32_t*>(field->data), s.width * s.fieldHeight, kUntouched);
+            ASSERT_EQ(umGetField(umOpen(0, 0), field, kUmModeNormal,
+                                 2 * nslGetVideoFrameOffset(record, frame) + number),
+                      0);
+            const int32_t parity = number ^ (lowerFirst ? 1 : 0);
+            int32_t wrongRows = 0;
+            for (int32_t y = 0; y < s.fieldHeight; ++y)
+              wrongRows += !std::equal(whole.begin() + (2 * y + parity) * s.width,
+                                       whole.begin() + (2 * y + parity + 1) * s.width,
+                                       static_cast<uint32_t*>(field->data) + y * s.width);
+            EXPECT_EQ(wrongRows, 0);
+            opFreeImage(field);
+          }
+        }
+  }
+  hostSession().lowerFieldFirst = false;
+  EXPECT_EQ(hostSession().liveImages, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Area average: each byte the rounded mean of its block, byte by byte.
 
@@ -141,10 +191,15 @@ TEST(HostSpeedPaths, WholeFactorReductionsAreThePlainBlockMean) {
     int32_t width, height, toWidth, toHeight;
   };
   // 3:1 both ways, 5:2, 1:3 (one axis kept), one block of 256 pixels (the most that
-  // is averaged), 2:2 with odd sizes, and the 4-PiP reduction at a tenth of the size.
-  const std::vector<Case> cases = {{33, 21, 11, 7}, {35, 14, 7, 7},  {17, 9, 17, 3},
-                                   {16, 16, 1, 1},  {22, 18, 11, 9}, {192, 108, 64, 36},
-                                   {48, 32, 3, 2}};
+  // is averaged), 2:2 with odd sizes, and the 4-PiP reduction at a tenth of the size
+  // and at full size. Blocks three pixels wide with 1, 2, 5 and 85 rows (255 pixels,
+  // the largest sums), and rows of 1, 7, 8, 9, 15, 16 and 17 such blocks: whole groups
+  // of blocks and the ones left over.
+  const std::vector<Case> cases = {{33, 21, 11, 7},  {35, 14, 7, 7},     {17, 9, 17, 3},
+                                   {16, 16, 1, 1},   {22, 18, 11, 9},    {192, 108, 64, 36},
+                                   {48, 32, 3, 2},   {1920, 1080, 640, 360}, {3, 3, 1, 1},
+                                   {21, 5, 7, 5},    {24, 6, 8, 3},      {27, 15, 9, 3},
+                                   {45, 9, 15, 3},   {48, 10, 16, 2},    {51, 170, 17, 2}};
   std::mt19937 random(20240611);
   for (const Case& c : cases)
     for (const int32_t type : {kImageYUVA, kImageMask}) {
@@ -173,14 +228,16 @@ TEST(HostSpeedPaths, WholeFactorReductionsAreThePlainBlockMean) {
 // ---------------------------------------------------------------------------
 // The clip frame cache under the 4-PiP case's reads.
 
-TEST(HostSpeedPaths, BothRendersOfAProgressiveFrameShareOneGenerationPerPattern) {
+TEST(HostSpeedPaths, OnlyNoiseFramesAreGeneratedIntoTheCacheAndBothRendersShareThem) {
   freshTestHome();
-  // The sources of the 4-PiP case: five clips, three different patterns.
+  // The sources of the 4-PiP case, whose fields are made straight into the reader's
+  // field, and a noise clip, whose frames come through the cache.
   hostSession().scenes = {{4097, "Background", "pattern:gradient", 20},
                           {4098, "Bars", "pattern:bars", 20},
                           {4099, "Checker", "pattern:checker", 20},
                           {4100, "Gradient", "pattern:gradient", 20},
-                          {4101, "Bars again", "pattern:bars", 20}};
+                          {4101, "Bars again", "pattern:bars", 20},
+                          {4102, "Noise", "pattern:noise", 20}};
   gComposition.frameWidth = 98;
   gComposition.frameHeight = 54;
   for (const int32_t frame : {3, 4}) {
@@ -188,13 +245,13 @@ TEST(HostSpeedPaths, BothRendersOfAProgressiveFrameShareOneGenerationPerPattern)
     for (const uint32_t field : {2u * frame, 2u * frame + 1}) {
       SCOPED_TRACE(field);
       const int64_t before = hostSession().framesDecoded;
-      for (const uint32_t clip : {4097u, 4098u, 4099u, 4100u, 4101u}) {
+      for (const uint32_t clip : {4097u, 4098u, 4099u, 4100u, 4101u, 4102u}) {
         Image* picture = fetchClipFrame(clipFieldAt(findClipById(clip), field), 98, 54, 0);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(patternFrameNumber(picture), frame);
         opFreeImage(picture);
       }
-      EXPECT_EQ(hostSession().framesDecoded - before, field % 2 == 0 ? 3 : 0);
+      EXPECT_EQ(hostSession().framesDecoded - before, field % 2 == 0 ? 1 : 0);
     }
   }
   EXPECT_EQ(hostSession().liveImages, 0);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/picture_pool.h"
 #include "core/session.h"
 #include "host/op.h"
 
@@ -16,6 +17,13 @@ int bytesPerPixel(int32_t type) {
     default: return 0;
   }
 }
+
+// The record handed out and, behind it, the size of its pixel buffer as allocated,
+// which is what the buffer goes back to the pool as.
+struct PictureBlock {
+  Image image;
+  size_t bytes;
+};
 
 }  // namespace
 
@@ -34,14 +42,16 @@ Image* opAllocImage(int32_t width, int32_t height, int32_t type, int32_t flags) 
     // Line strides are 16-bit in the record; wider pictures cannot be described.
     return nullptr;
   }
-  auto* image = static_cast<Image*>(std::calloc(1, sizeof(Image)));
-  if (!image) return nullptr;
+  auto* block = static_cast<PictureBlock*>(std::calloc(1, sizeof(PictureBlock)));
+  if (!block) return nullptr;
+  Image* image = &block->image;
   if (type != kImageWrapper) {
     // Not cleared: every caller writes the pixels it reads, and a frame's worth of
     // clearing per picture would cost as much as drawing it.
-    image->data = std::malloc(static_cast<size_t>(width) * height * bpp);
+    block->bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bpp);
+    image->data = takePixelBuffer(block->bytes);
     if (!image->data) {
-      std::free(image);
+      std::free(block);
       return nullptr;
     }
   }
@@ -58,8 +68,9 @@ Image* opAllocImage(int32_t width, int32_t height, int32_t type, int32_t flags) 
 
 void opFreeImage(Image* image) {
   if (!image) return;
-  if (image->type != kImageWrapper) std::free(image->data);
-  std::free(image);
+  auto* block = reinterpret_cast<PictureBlock*>(image);
+  if (image->type != kImageWrapper) keepPixelBuffer(image->data, block->bytes);
+  std::free(block);
   --hostSession().liveImages;
 }
 

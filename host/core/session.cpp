@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/picture_pool.h"
+
 namespace {
 HostSession gSession;
 }
@@ -12,6 +14,7 @@ void hostResetSession() {
   std::string home = gSession.kvhome;
   gSession = HostSession{};
   gSession.kvhome = home;
+  releasePixelBuffers();
 }
 
 void hostSetHome(const std::string& kvhome) {

@@ -69,7 +69,8 @@ struct HostSession {
   int32_t busyPointerShown = 0;  // ugBusyPointer calls
 
   // Media: frames decoded from files or generated from patterns (clips, stills,
-  // animations); the hardware status nxtlGetHardwareStatus reports; the field order
+  // animations; pattern fields made straight into the reader's field are not
+  // counted); the hardware status nxtlGetHardwareStatus reports; the field order
   // umGetFirstFieldStatus reports (true: even field numbers are the lower field);
   // field reads of umGetField, and those of them in hardware mode.
   int64_t framesDecoded = 0;

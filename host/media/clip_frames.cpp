@@ -1,6 +1,7 @@
 #include "media/clip_frames.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -139,4 +140,18 @@ const uint32_t* mediaClipFrame(const std::string& source, int32_t frame, int32_t
   slot.height = height;
   slot.lastUse = ++gClips.clock;
   return slot.words.data();
+}
+
+bool mediaClipField(const std::string& source, int32_t frame, int32_t parity, const PixelView& field) {
+  const PatternKind kind = patternKind(source);
+  if (frame >= 0 && patternFieldIsCheap(kind)) {
+    patternField(kind, frame, field, parity);
+    return true;
+  }
+  const uint32_t* words = mediaClipFrame(source, frame, field.width, 2 * field.height);
+  if (!words) return false;
+  const size_t width = static_cast<size_t>(field.width);
+  for (int32_t y = 0; y < field.height; ++y)
+    std::memcpy(field.row(y), words + static_cast<size_t>(2 * y + parity) * width, width * 4);
+  return true;
 }

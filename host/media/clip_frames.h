@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "media/view.h"
+
 // What mediaClipLength gives for a pattern, which has no end.
 constexpr int32_t kClipEndless = std::numeric_limits<int32_t>::max();
 
@@ -18,3 +20,8 @@ int32_t mediaClipLength(const std::string& source);
 // until the next call; null when it cannot be had.
 const uint32_t* mediaClipFrame(const std::string& source, int32_t frame, int32_t width,
                                int32_t height);
+// Field `parity` (0 or 1) of frame `frame` of the source, the frame at the field's
+// width and twice its height, into the field: the frame's rows parity, parity + 2, ...
+// Patterns whose fields are cheap to make are made straight into it, other frames
+// copied from the cache above. False when the frame cannot be had.
+bool mediaClipField(const std::string& source, int32_t frame, int32_t parity, const PixelView& field);

@@ -1,5 +1,7 @@
 #include "media/pattern.h"
 
+#include <string_view>
+
 #include "host/ug.h"
 
 namespace {
@@ -49,10 +51,21 @@ void gradientRow(int32_t frame, int32_t y, int32_t height, uint32_t* out, int32_
     out[x] = yuva(16 + static_cast<int32_t>((p * scale) >> 16), u, 128);
 }
 
+// out = (from & keep) ^ flip, word by word: the one operation that makes a further row
+// of a gradient (another U) or of a checker (black and white swapped) from the first.
+// In chunks of a fixed length, which compilers turn into vector code even at -O2.
+void recolourRow(const uint32_t* __restrict from, uint32_t keep, uint32_t flip,
+                 uint32_t* __restrict out, int32_t width) {
+  constexpr int32_t kChunk = 16;
+  int32_t x = 0;
+  for (; x + kChunk <= width; x += kChunk)
+    for (int32_t k = 0; k < kChunk; ++k) out[x + k] = (from[x + k] & keep) ^ flip;
+  for (; x < width; ++x) out[x] = (from[x] & keep) ^ flip;
+}
+
 // Rows of a gradient differ only in U.
 void withU(const uint32_t* from, int32_t u, uint32_t* out, int32_t width) {
-  const uint32_t bits = static_cast<uint32_t>(u) << 16;
-  for (int32_t x = 0; x < width; ++x) out[x] = (from[x] & 0xFF00FFFFu) | bits;
+  recolourRow(from, 0xFF00FFFFu, static_cast<uint32_t>(u) << 16, out, width);
 }
 
 int32_t checkerSide(int32_t height) { return std::max(2, height / 8); }
@@ -73,7 +86,7 @@ void checkerRow(int32_t frame, int32_t y, int32_t height, uint32_t* out, int32_t
 // A checker row of the other row cell: every black square white and every white one
 // black, which flipping the bits where the two colours differ does.
 void swapBlackAndWhite(const uint32_t* from, uint32_t* out, int32_t width) {
-  for (int32_t x = 0; x < width; ++x) out[x] = from[x] ^ (kWhite ^ kBlack);
+  recolourRow(from, 0xFFFFFFFFu, kWhite ^ kBlack, out, width);
 }
 
 void noiseRow(int32_t frame, int32_t y, uint32_t* out, int32_t width) {
@@ -93,41 +106,65 @@ void stripRow(int32_t frame, uint32_t* out, int32_t width) {
 
 void copyRow(const uint32_t* from, uint32_t* out, int32_t width) { std::copy_n(from, width, out); }
 
-// Rows y0 .. y1 - 1 below the strip.
-void bodyRows(PatternKind kind, int32_t frame, const PixelView& out, int32_t y0, int32_t y1) {
-  if (y0 >= y1) return;
-  const uint32_t* first = out.words(y0);
+// Which rows of a frame `height` rows high go where: frame row first + i * step into
+// row i of out, for every row of out.
+struct FrameRows {
+  PixelView out;
+  int32_t height;
+  int32_t first;
+  int32_t step;
+
+  int32_t frameRow(int32_t i) const { return first + i * step; }
+};
+
+// Rows i0 .. of out, all below the strip.
+void bodyRows(PatternKind kind, int32_t frame, const FrameRows& rows, int32_t i0) {
+  const PixelView& out = rows.out;
+  if (i0 >= out.height) return;
+  const uint32_t* first = out.words(i0);
   const int32_t width = out.width;
+  const int32_t y0 = rows.frameRow(i0);
   switch (kind) {
     case PatternKind::kBars:
-      barsRow(frame, out.words(y0), width);
-      for (int32_t y = y0 + 1; y < y1; ++y) copyRow(first, out.words(y), width);
+      barsRow(frame, out.words(i0), width);
+      for (int32_t i = i0 + 1; i < out.height; ++i) copyRow(first, out.words(i), width);
       break;
     case PatternKind::kGradient:
-      gradientRow(frame, y0, out.height, out.words(y0), width);
-      for (int32_t y = y0 + 1; y < y1; ++y) withU(first, gradientU(y, out.height), out.words(y), width);
+      gradientRow(frame, y0, rows.height, out.words(i0), width);
+      for (int32_t i = i0 + 1; i < out.height; ++i)
+        withU(first, gradientU(rows.frameRow(i), rows.height), out.words(i), width);
       break;
     case PatternKind::kChecker: {
-      checkerRow(frame, y0, out.height, out.words(y0), width);
-      const bool firstCell = checkerRowCell(frame, y0, out.height);
-      for (int32_t y = y0 + 1; y < y1; ++y) {
-        if (checkerRowCell(frame, y, out.height) == firstCell) copyRow(first, out.words(y), width);
-        else swapBlackAndWhite(first, out.words(y), width);
+      checkerRow(frame, y0, rows.height, out.words(i0), width);
+      const bool firstCell = checkerRowCell(frame, y0, rows.height);
+      for (int32_t i = i0 + 1; i < out.height; ++i) {
+        if (checkerRowCell(frame, rows.frameRow(i), rows.height) == firstCell) copyRow(first, out.words(i), width);
+        else swapBlackAndWhite(first, out.words(i), width);
       }
       break;
     }
     case PatternKind::kNoise:
-      for (int32_t y = y0; y < y1; ++y) noiseRow(frame, y, out.words(y), width);
+      for (int32_t i = i0; i < out.height; ++i) noiseRow(frame, rows.frameRow(i), out.words(i), width);
       break;
     case PatternKind::kNone: break;
   }
+}
+
+void frameRows(PatternKind kind, int32_t frame, const FrameRows& rows) {
+  const PixelView& out = rows.out;
+  // A picture too narrow for a cell shows the pattern in the strip's rows as well.
+  const int32_t strip = patternCellWidth(out.width) == 0 ? 0 : patternStripRows(rows.height);
+  const int32_t stripEnd = std::clamp((strip - rows.first + rows.step - 1) / rows.step, 0, out.height);
+  if (stripEnd > 0) stripRow(frame, out.words(0), out.width);
+  for (int32_t i = 1; i < stripEnd; ++i) copyRow(out.words(0), out.words(i), out.width);
+  bodyRows(kind, frame, rows, stripEnd);
 }
 
 }  // namespace
 
 PatternKind patternKind(const std::string& source) {
   if (!isPatternSource(source)) return PatternKind::kNone;
-  const std::string name = source.substr(std::string(kPatternPrefix).size());
+  const std::string_view name = std::string_view(source).substr(std::string_view(kPatternPrefix).size());
   if (name == "bars") return PatternKind::kBars;
   if (name == "gradient") return PatternKind::kGradient;
   if (name == "checker") return PatternKind::kChecker;
@@ -135,11 +172,13 @@ PatternKind patternKind(const std::string& source) {
   return PatternKind::kNone;
 }
 
+bool patternFieldIsCheap(PatternKind kind) { return kind != PatternKind::kNone && kind != PatternKind::kNoise; }
+
 void patternRows(PatternKind kind, int32_t frame, const PixelView& out, int32_t y0, int32_t y1) {
-  // A picture too narrow for a cell shows the pattern in the strip's rows as well.
-  const int32_t strip = patternCellWidth(out.width) == 0 ? 0 : patternStripRows(out.height);
-  const int32_t stripEnd = std::clamp(strip, y0, std::max(y0, y1));
-  if (y0 < stripEnd) stripRow(frame, out.words(y0), out.width);
-  for (int32_t y = y0 + 1; y < stripEnd; ++y) copyRow(out.words(y0), out.words(y), out.width);
-  bodyRows(kind, frame, out, stripEnd, y1);
+  const PixelView range{out.row(y0), out.width, std::max(0, y1 - y0), out.lineStride};
+  frameRows(kind, frame, {range, out.height, y0, 1});
+}
+
+void patternField(PatternKind kind, int32_t frame, const PixelView& field, int32_t parity) {
+  frameRows(kind, frame, {field, 2 * field.height, parity, 2});
 }

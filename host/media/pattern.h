@@ -35,3 +35,9 @@ inline int32_t patternCellWidth(int32_t width) { return width / kPatternStripCel
 // Rows y0 .. y1 - 1 of frame `frame` of the pattern at the view's size, as opaque
 // YUVA words.
 void patternRows(PatternKind kind, int32_t frame, const PixelView& out, int32_t y0, int32_t y1);
+// Field `parity` (0 or 1) of frame `frame` at the field's width and twice its height:
+// the frame's rows parity, parity + 2, ... in turn.
+void patternField(PatternKind kind, int32_t frame, const PixelView& field, int32_t parity);
+// Whether a field of the pattern costs no more to make than to copy, its rows made
+// from one row: every kind but noise, whose pixels are hashed one by one.
+bool patternFieldIsCheap(PatternKind kind);

@@ -1,8 +1,6 @@
 // The motion-clip reader: fields of the project's clips by global field number.
 // Field 2f and 2f + 1 are the two fields of global frame f, cut from one decoded
 // frame at twice the field image's height.
-#include <cstring>
-
 #include "core/session.h"
 #include "host/um.h"
 #include "media/clip_frames.h"
@@ -34,15 +32,9 @@ int32_t umGetField(UmReader* reader, Image* field, int32_t mode, int32_t fieldNu
     ClipRange clip;
     int32_t clipFrame;
     if (!hostClipAtFrame(fieldNumber / 2, &clip, &clipFrame)) return -1;
-    const int32_t width = field->width;
-    const uint32_t* frame = mediaClipFrame(clip.scene->source, clipFrame, width, 2 * field->height);
-    if (!frame) return -1;
     // The upper field holds the frame's even lines.
     const int32_t parity = (fieldNumber & 1) ^ (s.lowerFieldFirst ? 1 : 0);
-    const PixelView out = viewOf(field);
-    for (int32_t y = 0; y < field->height; ++y)
-      std::memcpy(out.row(y), frame + static_cast<size_t>(2 * y + parity) * static_cast<size_t>(width),
-                  static_cast<size_t>(width) * 4);
+    if (!mediaClipField(clip.scene->source, clipFrame, parity, viewOf(field))) return -1;
     return 0;
   } catch (...) {
     return -1;
