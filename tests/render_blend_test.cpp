@@ -1,13 +1,17 @@
 // Drawing layer pictures onto others: the alpha blend with its 252 and 3 thresholds,
 // mask copies, clipping at the edges, and the screen blend in RGB with its two ways of
-// reworking the source. Expected words come from the rules worked by hand.
+// reworking the source. Expected words come from the rules worked by hand, or for the
+// row kernels from the one-pixel rules applied pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "core/session.h"
 #include "host/gx.h"
 #include "render/alpha_blit.h"
+#include "render/alpha_blit_avx2.h"
 #include "render/layer_opacity.h"
 #include "render/rgb_yuv.h"
 #include "render/screen_blit.h"
@@ -33,8 +37,74 @@ class Blend : public ::testing::Test {
     const auto* w = static_cast<const uint32_t*>(p->data);
     return {w, w + p->width * p->height};
   }
+  // Words in runs of 1 .. 20 whose alphas share a band, so that whole groups of eight
+  // of each band occur as well as mixed ones; the other bytes are random. The bands are
+  // the three alpha classes (0 .. 3, 4 .. 251, 252 .. 255) with the blended class split
+  // beside each threshold, where a group test a bit off would go wrong.
+  Image* randomRuns(int w, int h) {
+    Image* p = opAllocImage(w, h, kImageYUVA, 0);
+    auto* out = static_cast<uint32_t*>(p->data);
+    const uint32_t low[] = {0, 4, 8, 248, 252}, high[] = {3, 7, 247, 251, 255};
+    for (int i = 0; i < w * h;) {
+      const auto band = rng() % 5;
+      for (int end = std::min(w * h, i + 1 + static_cast<int>(rng() % 20)); i < end; ++i)
+        out[i] = (rng() & ~0xFFu) | std::uniform_int_distribution<uint32_t>(low[band], high[band])(rng);
+    }
+    return p;
+  }
   int64_t startImages = 0;
+  std::mt19937 rng{20240917};
 };
+
+MO3_AVX2 void divideEverySumBy255(std::vector<uint16_t>* quotients) {
+  for (size_t x = 0; x < quotients->size(); x += 16) {
+    auto* at = reinterpret_cast<__m256i*>(quotients->data() + x);
+    _mm256_storeu_si256(at, divideBy255(_mm256_loadu_si256(at)));
+  }
+}
+
+// The vector kernels' division, over every 16-bit value (byte-times-byte sums reach
+// 65025).
+TEST(BlendKernel, DivisionBy255IsExactForEverySum) {
+  if (!haveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::vector<uint16_t> quotients(65536);
+  for (size_t x = 0; x < quotients.size(); ++x) quotients[x] = static_cast<uint16_t>(x);
+  divideEverySumBy255(&quotients);
+  for (uint32_t x = 0; x < quotients.size(); ++x) ASSERT_EQ(quotients[x], x / 255) << x;
+}
+
+// Row widths around multiples of eight, each placed inside, across every edge and
+// larger than the destination, so that groups of eight and the one-by-one rest meet
+// all alpha classes.
+TEST_F(Blend, RowsMatchThePixelRuleOnRandomWords) {
+  struct Case {
+    int sourceWidth, sourceHeight, destinationWidth, destinationHeight, x, y;
+  };
+  const Case cases[] = {
+      {1, 3, 5, 5, 2, 1},      {7, 4, 9, 6, 1, 1},     {8, 4, 8, 4, 0, 0},      {9, 5, 11, 7, 1, 2},
+      {17, 6, 23, 9, 3, 2},    {63, 5, 64, 6, 0, 1},   {101, 9, 120, 12, 7, 1}, {41, 7, 30, 9, -5, -3},
+      {41, 7, 30, 9, 13, 4},   {40, 6, 33, 4, -3, -1}, {29, 8, 17, 5, -6, -2},  {300, 3, 257, 3, -21, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " at " << c.x << ","
+                                      << c.y << " on " << c.destinationWidth << "x" << c.destinationHeight);
+    Image* source = randomRuns(c.sourceWidth, c.sourceHeight);
+    Image* target = randomRuns(c.destinationWidth, c.destinationHeight);
+    std::vector<uint32_t> want = words(target);
+    for (int y = 0; y < c.destinationHeight; ++y)
+      for (int x = 0; x < c.destinationWidth; ++x) {
+        const int sx = x - c.x, sy = y - c.y;
+        if (sx >= 0 && sx < c.sourceWidth && sy >= 0 && sy < c.sourceHeight) {
+          uint32_t& w = want[y * c.destinationWidth + x];
+          w = blendOver(at(source, sx, sy), w);
+        }
+      }
+    EXPECT_EQ(alphaBlit(source, target, c.x, c.y), 0);
+    EXPECT_EQ(words(target), want);
+    opFreeImage(source);
+    opFreeImage(target);
+  }
+}
 
 TEST_F(Blend, AlphaThresholdsReplaceBlendOrKeep) {
   const uint32_t dest = 0x20406080u;  // Y 32, U 64, V 96, alpha 128
@@ -114,6 +184,27 @@ TEST_F(Blend, OpacityScalesAlphaAndFullOpacityLeavesIt) {
   EXPECT_EQ(words(target), std::vector<uint32_t>(3, 0x5A5A5AFFu));
   opFreeImage(p);
   opFreeImage(target);
+}
+
+// Every alpha under every opacity that changes it, on 259 words (an odd width, a run
+// that is not a multiple of eight), over all rows and over a band of them.
+TEST_F(Blend, OpacityMatchesThePixelRuleForEveryAlphaAndOpacity) {
+  Image* pristine = opAllocImage(37, 7, kImageYUVA, 0);
+  for (int i = 0; i < 37 * 7; ++i) static_cast<uint32_t*>(pristine->data)[i] = (rng() & ~0xFFu) | (i & 0xFF);
+  const std::vector<uint32_t> start = words(pristine);
+  Image* p = opCloneImage(pristine, 0);
+  for (const RowRange rows : {RowRange{0, 7}, RowRange{2, 5}, RowRange{3, 3}}) {
+    for (uint32_t opacity = 0; opacity < 255; ++opacity) {
+      std::vector<uint32_t> want = start;
+      for (int i = rows.begin * 37; i < rows.end * 37; ++i)
+        want[i] = withAlpha(want[i], fadedAlpha(alphaOf(want[i]), opacity));
+      std::copy(start.begin(), start.end(), static_cast<uint32_t*>(p->data));
+      scaleAlphaRows(yuvaView(p), rows, opacity);
+      ASSERT_EQ(words(p), want) << "opacity " << opacity << " rows " << rows.begin << ".." << rows.end;
+    }
+  }
+  opFreeImage(p);
+  opFreeImage(pristine);
 }
 
 TEST(RgbConversion, ClampsWhereTheRuleSays) {

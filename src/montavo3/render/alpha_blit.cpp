@@ -2,13 +2,16 @@
 
 #include <cstring>
 
+#include "render/alpha_blit_avx2.h"
 #include "util/log.h"
 
+// With AVX2 eight columns at a time, the last few of each row one by one.
 void blendOverRows(YuvaView source, YuvaView destination, const BlitRect& r, RowRange rows) {
   for (int32_t y = rows.begin; y < rows.end; ++y) {
     const uint32_t* s = source.row(r.sourceY + y) + r.sourceX;
     uint32_t* d = destination.row(r.destinationY + y) + r.destinationX;
-    for (int32_t x = 0; x < r.width; ++x) d[x] = blendOver(s[x], d[x]);
+    for (int32_t x = haveAvx2() ? blendOverColumnsAvx2(s, d, r.width) : 0; x < r.width; ++x)
+      d[x] = blendOver(s[x], d[x]);
   }
 }
 

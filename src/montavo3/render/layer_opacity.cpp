@@ -1,10 +1,15 @@
 #include "render/layer_opacity.h"
 
+#include "render/alpha_blit_avx2.h"
+
+// The rows are packed, so they are one run of words: with AVX2 eight at a time, the
+// last few one by one.
 void scaleAlphaRows(YuvaView picture, RowRange rows, uint32_t opacity) {
-  for (int32_t y = rows.begin; y < rows.end; ++y) {
-    uint32_t* row = picture.row(y);
-    for (int32_t x = 0; x < picture.width; ++x) row[x] = withAlpha(row[x], fadedAlpha(alphaOf(row[x]), opacity));
-  }
+  if (rows.end <= rows.begin) return;
+  uint32_t* words = picture.row(rows.begin);
+  const size_t count = static_cast<size_t>(rows.end - rows.begin) * static_cast<size_t>(picture.width);
+  for (size_t i = haveAvx2() ? fadeAlphaWordsAvx2(words, count, opacity) : 0; i < count; ++i)
+    words[i] = withAlpha(words[i], fadedAlpha(alphaOf(words[i]), opacity));
 }
 
 void applyOpacity(Image* picture, int32_t opacity) {
