@@ -1,5 +1,5 @@
-// Turning pictures: the result sizes, the rounded pi, the transparent rim, and the
-// fast kernel against a plain transcription of the rule on random pictures.
+// Turning pictures: the result sizes, the rounded pi, the transparent rim, and every
+// row kernel against a plain transcription of the rule on random pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,11 +116,17 @@ class Rotate : public ::testing::Test {
     return v;
   }
 
+  static PlaneView<uint16_t> wordPlane(const Image* p) {
+    return {static_cast<uint16_t*>(p->data), p->width, p->height};
+  }
+
   int64_t startImages = 0;
   std::mt19937 rng{20251218};
 };
 
-TEST_F(Rotate, FastKernelMatchesThePlainRuleExactly) {
+// Every kernel the processor runs, one by one included, gives the plain rule's values
+// on odd and tiny sizes, quarter turns, and pixels that are not square.
+TEST_F(Rotate, EveryKernelMatchesThePlainRuleExactly) {
   struct Case {
     int w, h;
     double angle;
@@ -131,8 +137,12 @@ TEST_F(Rotate, FastKernelMatchesThePlainRuleExactly) {
       {2, 3, 180.0, 1000, 1000},   {63, 17, 137.3, 1000, 1000}, {29, 41, 270.0, 1000, 1000},
       {45, 33, 359.5, 1000, 1000}, {31, 19, -30.0, 1000, 1000}, {57, 39, 0.001, 1000, 1000},
       {41, 27, 12.345, 1422, 1000}, {35, 21, 77.0, 1000, 900},  {33, 25, 201.0, 1067, 1185},
-      {641, 361, 33.3, 1000, 1000},
+      {641, 361, 33.3, 1000, 1000}, {3, 1, 90.0, 1000, 1000},   {1, 5, 45.0, 1000, 1000},
+      {5, 2, 63.0, 1422, 900},      {19, 13, 90.0, 1185, 1000}, {23, 9, 90.0, 1000, 889},
   };
+  std::vector<RotateKernel> kernels{RotateKernel::kPortable};
+  for (const RotateKernel kernel : {RotateKernel::kAvx2, RotateKernel::kAvx512})
+    if (kernel <= fastestRotateKernel()) kernels.push_back(kernel);
   for (const Case& c : cases) {
     hostSession().format.pixelAspect = c.resultAspect;  // the aspect new pictures get
     for (const int32_t type : {kImageYUVA, kImageMask, kImageWord}) {
@@ -148,15 +158,16 @@ TEST_F(Rotate, FastKernelMatchesThePlainRuleExactly) {
       ASSERT_EQ(turned->width, want.width);
       ASSERT_EQ(turned->height, want.height);
       EXPECT_EQ(wordsOf(turned), want.words);
-      if (type == kImageYUVA) {
-        // Processors without AVX2 take every column one by one.
-        const double theta = rotationRadians(c.angle);
-        const RotationMap map{std::cos(theta), std::sin(theta), c.sourceAspect / 1000.0,
-                              c.resultAspect / 1000.0, cx, cy, (want.width - c.w) / 2,
-                              (want.height - c.h) / 2};
-        std::memset(turned->data, 0x5A, static_cast<size_t>(want.width) * want.height * 4);
-        rotateWordRowsOneByOne(yuvaView(source), yuvaView(turned), map, {0, want.height});
-        EXPECT_EQ(wordsOf(turned), want.words) << "one by one";
+      const double theta = rotationRadians(c.angle);
+      const RotationMap map{std::cos(theta), std::sin(theta), c.sourceAspect / 1000.0,
+                            c.resultAspect / 1000.0, cx, cy, (want.width - c.w) / 2, (want.height - c.h) / 2};
+      const RowRange rows{0, want.height};
+      for (const RotateKernel kernel : kernels) {
+        std::memset(turned->data, 0x5A, static_cast<size_t>(turned->lineStride) * want.height);
+        if (type == kImageYUVA) rotateWordRows(yuvaView(source), yuvaView(turned), map, rows, kernel);
+        else if (type == kImageMask) rotateNearestRows(maskView(source), maskView(turned), map, rows, kernel);
+        else rotateNearestRows(wordPlane(source), wordPlane(turned), map, rows, kernel);
+        EXPECT_EQ(wordsOf(turned), want.words) << "kernel " << static_cast<int>(kernel);
       }
       opFreeImage(turned);
       opFreeImage(source);

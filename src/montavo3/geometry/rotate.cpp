@@ -40,26 +40,6 @@ void rotatedSize(int32_t width, int32_t height, double sourceAspect, double thet
   *resultHeight = static_cast<int32_t>(std::ceil(maxY - minY + 3)) & ~3;
 }
 
-template <class T>
-void rotateNearestRows(PlaneView<T> source, PlaneView<T> result, const RotationMap& m,
-                       RowRange rows) {
-  for (int32_t i = rows.begin; i < rows.end; ++i) {
-    T* out = result.row(i);
-    for (int32_t j = 0; j < result.width; ++j) {
-      double x, y;
-      samplePoint(m, j, i, &x, &y);
-      const double fl = std::floor(x);
-      const double fk = std::floor(y);
-      const bool inside = fl >= 0 && fl < source.width && fk >= 0 && fk < source.height;
-      out[j] = inside ? source.row(static_cast<int32_t>(fk))[static_cast<int32_t>(fl)] : T{0};
-    }
-  }
-}
-
-template void rotateNearestRows<uint8_t>(PlaneView<uint8_t>, PlaneView<uint8_t>, const RotationMap&, RowRange);
-template void rotateNearestRows<uint16_t>(PlaneView<uint16_t>, PlaneView<uint16_t>, const RotationMap&,
-                                          RowRange);
-
 Image* rotateImage(Image* picture, double centreX, double centreY, double angle) {
   if (angle == 0) return picture;
   if (picture->type != kImageYUVA && picture->type != kImageMask && picture->type != kImageWord) {

@@ -30,15 +30,20 @@ inline void samplePoint(const RotationMap& m, int32_t j, int32_t i, double* x, d
   *y = yr * m.cosTheta - xr * m.sinTheta + m.centreY;
 }
 
-// Rows of a type-1 result, resampled bilinearly from the source: four columns at a
-// time where the processor has AVX2, else one by one; both give the same words.
-void rotateWordRows(YuvaView source, YuvaView result, const RotationMap& map, RowRange rows);
-// The same rows always one by one, as on processors without AVX2.
-void rotateWordRowsOneByOne(YuvaView source, YuvaView result, const RotationMap& map, RowRange rows);
+// The kernels that sample the rows: one pixel at a time on any processor, or with
+// AVX2 or AVX-512 vectors. All give the same values.
+enum class RotateKernel { kPortable, kAvx2, kAvx512 };
+// The fastest kernel this processor runs, which the row functions take by default;
+// they must not be given one it lacks.
+RotateKernel fastestRotateKernel();
+
+// Rows of a type-1 result, resampled bilinearly from the source.
+void rotateWordRows(YuvaView source, YuvaView result, const RotationMap& map, RowRange rows,
+                    RotateKernel kernel = fastestRotateKernel());
 // Rows of an 8-bit or 16-bit result, each pixel the source value it falls on, 0 off it.
 template <class T>
-void rotateNearestRows(PlaneView<T> source, PlaneView<T> result, const RotationMap& map,
-                       RowRange rows);
+void rotateNearestRows(PlaneView<T> source, PlaneView<T> result, const RotationMap& map, RowRange rows,
+                       RotateKernel kernel = fastestRotateKernel());
 
 // The picture turned by angle degrees about (centreX, centreY), in a new picture that
 // holds its turned bounds; the caller frees the old one. Angle 0 returns the picture

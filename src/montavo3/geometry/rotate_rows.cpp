@@ -1,5 +1,7 @@
-// The row kernel of turned colour pictures: columns whose samples miss the source are
-// filled at once, the rest sampled one by one or, with AVX2, four at a time.
+// The row kernels of turned pictures: columns whose samples miss the source are filled
+// at once, the rest sampled one by one or by a vector kernel of rotate_columns.h.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,27 +9,49 @@
 
 namespace {
 
-using ColumnKernel = int32_t (*)(YuvaView, uint32_t*, const RotationMap&, int32_t, int32_t, int32_t);
+template <class T>
+using ColumnKernel = int32_t (*)(PlaneView<T>, T*, const RotationMap&, int32_t, int32_t, int32_t);
 
 // Leaves every column to the one-by-one loop.
-int32_t noVectorColumns(YuvaView, uint32_t*, const RotationMap&, int32_t, int32_t begin, int32_t) {
+template <class T>
+int32_t noVectorColumns(PlaneView<T>, T*, const RotationMap&, int32_t, int32_t begin, int32_t) {
   return begin;
 }
 
-void rotateRows(YuvaView source, YuvaView result, const RotationMap& m, RowRange rows,
-                ColumnKernel vectorColumns) {
+// Pixels begin .. end - 1 set to value. Runs of bytes and of 16-bit zeros become
+// memset, but std::fill stores words one at a time at -O2, so they go 16 bytes at a time.
+template <class T>
+void fillRun(T* begin, T* end, T value) {
+  if constexpr (sizeof(T) == 4) {
+    const __m128i four = _mm_set1_epi32(static_cast<int32_t>(value));
+    for (; begin + 4 <= end; begin += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(begin), four);
+  }
+  std::fill(begin, end, value);
+}
+
+// Rows of a result whose pixels are sample(source, x, y) at their sample points, and
+// off where no sample can reach the source.
+template <class T, T (*sample)(PlaneView<T>, double, double)>
+void rotateRows(PlaneView<T> source, PlaneView<T> result, const RotationMap& m, RowRange rows,
+                ColumnKernel<T> vectorColumns, T off) {
   for (int32_t i = rows.begin; i < rows.end; ++i) {
-    uint32_t* out = result.row(i);
+    T* out = result.row(i);
     int32_t begin, end;
     sampledColumns(m, i, source.width, source.height, result.width, &begin, &end);
-    std::fill(out, out + begin, kTransparentBlack);
+    fillRun(out, out + begin, off);
     for (int32_t j = vectorColumns(source, out, m, i, begin, end); j < end; ++j) {
       double x, y;
       samplePoint(m, j, i, &x, &y);
-      out[j] = sampleWord(source, x, y);
+      out[j] = sample(source, x, y);
     }
-    std::fill(out + end, out + result.width, kTransparentBlack);
+    fillRun(out + end, out + result.width, off);
   }
+}
+
+// The column kernel of the kind asked for.
+template <class Kernel>
+Kernel pick(RotateKernel kernel, Kernel portable, Kernel avx2, Kernel avx512) {
+  return kernel == RotateKernel::kAvx512 ? avx512 : kernel == RotateKernel::kAvx2 ? avx2 : portable;
 }
 
 }  // namespace
@@ -62,11 +86,31 @@ void sampledColumns(const RotationMap& m, int32_t i, int32_t sourceWidth, int32_
   *end = std::clamp(static_cast<int32_t>(std::ceil(high)) + 2, *begin, resultWidth);
 }
 
-void rotateWordRows(YuvaView source, YuvaView result, const RotationMap& map, RowRange rows) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  rotateRows(source, result, map, rows, avx2 ? rotateColumnsAvx2 : noVectorColumns);
+RotateKernel fastestRotateKernel() {
+  static const RotateKernel fastest =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+              __builtin_cpu_supports("avx512dq")
+          ? RotateKernel::kAvx512
+          : __builtin_cpu_supports("avx2") ? RotateKernel::kAvx2 : RotateKernel::kPortable;
+  return fastest;
 }
 
-void rotateWordRowsOneByOne(YuvaView source, YuvaView result, const RotationMap& map, RowRange rows) {
-  rotateRows(source, result, map, rows, noVectorColumns);
+void rotateWordRows(YuvaView source, YuvaView result, const RotationMap& map, RowRange rows,
+                    RotateKernel kernel) {
+  rotateRows<uint32_t, sampleWord>(
+      source, result, map, rows,
+      pick<ColumnKernel<uint32_t>>(kernel, noVectorColumns<uint32_t>, wordColumnsAvx2, wordColumnsAvx512),
+      kTransparentBlack);
 }
+
+template <class T>
+void rotateNearestRows(PlaneView<T> source, PlaneView<T> result, const RotationMap& map, RowRange rows,
+                       RotateKernel kernel) {
+  rotateRows<T, sampleNearest<T>>(
+      source, result, map, rows,
+      pick<ColumnKernel<T>>(kernel, noVectorColumns<T>, nearestColumnsAvx2, nearestColumnsAvx512), T{0});
+}
+
+template void rotateNearestRows<uint8_t>(MaskView, MaskView, const RotationMap&, RowRange, RotateKernel);
+template void rotateNearestRows<uint16_t>(PlaneView<uint16_t>, PlaneView<uint16_t>, const RotationMap&,
+                                          RowRange, RotateKernel);

@@ -1,5 +1,6 @@
-// The bilinear rule of one turned pixel, shared by the row kernels of rotate_rows.cpp
-// and rotate_rows_avx2.cpp so that both give the same words.
+// The rules of one turned pixel, bilinear for colour and nearest for 8-bit and 16-bit
+// pictures, shared by the row kernels of rotate_rows.cpp and their vector versions so
+// that both give the same values.
 #pragma once
 
 #include <cmath>
@@ -59,12 +60,31 @@ inline uint32_t sampleWord(YuvaView source, double x, double y) {
   return bilinearWord(n, x - fl, y - fk, allInside);
 }
 
+// The value of the source pixel that (x, y) falls on, 0 off the source.
+template <class T>
+inline T sampleNearest(PlaneView<T> source, double x, double y) {
+  const double fl = std::floor(x);
+  const double fk = std::floor(y);
+  const bool inside = fl >= 0 && fl < source.width && fk >= 0 && fk < source.height;
+  return inside ? source.row(static_cast<int32_t>(fk))[static_cast<int32_t>(fl)] : T{0};
+}
+
 // Columns [*begin, *end) of result row i outside of which every sample lies off the
 // source and its one-pixel band, with a margin.
 void sampledColumns(const RotationMap& map, int32_t i, int32_t sourceWidth, int32_t sourceHeight,
                     int32_t resultWidth, int32_t* begin, int32_t* end);
 
-// Columns begin .. end - 1 of result row i, four at a time; returns the first column it
-// left to the caller (fewer than four remain).
-int32_t rotateColumnsAvx2(YuvaView source, uint32_t* out, const RotationMap& map, int32_t i,
-                          int32_t begin, int32_t end);
+// Columns begin .. end - 1 of result row i with AVX2 or AVX-512 vectors
+// (rotate_columns.h); each returns end.
+int32_t wordColumnsAvx2(YuvaView source, uint32_t* out, const RotationMap& map, int32_t i, int32_t begin,
+                        int32_t end);
+int32_t wordColumnsAvx512(YuvaView source, uint32_t* out, const RotationMap& map, int32_t i, int32_t begin,
+                          int32_t end);
+int32_t nearestColumnsAvx2(MaskView source, uint8_t* out, const RotationMap& map, int32_t i, int32_t begin,
+                           int32_t end);
+int32_t nearestColumnsAvx2(PlaneView<uint16_t> source, uint16_t* out, const RotationMap& map, int32_t i,
+                           int32_t begin, int32_t end);
+int32_t nearestColumnsAvx512(MaskView source, uint8_t* out, const RotationMap& map, int32_t i, int32_t begin,
+                             int32_t end);
+int32_t nearestColumnsAvx512(PlaneView<uint16_t> source, uint16_t* out, const RotationMap& map, int32_t i,
+                             int32_t begin, int32_t end);

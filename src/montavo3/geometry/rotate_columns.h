@@ -1,0 +1,154 @@
+// The column kernels of turned pictures, written once over a set of vector lanes L
+// (L::kCount columns at a time) and compiled for each instruction set by the file
+// that defines L: include this only between that file's "#pragma GCC target" lines,
+// after every other header, so that nothing else is built for the wider target.
+//
+// Each lane runs the very operations of samplePoint, sampleWord and sampleNearest in
+// their order (IEEE doubles, no fused multiply-add), so the values are the same. Lanes
+// whose bilinear neighbours are not all inside the source go to sampleWord itself.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/rotate_sample.h"
+
+// The helpers below take vector registers by value; they must melt into the kernels.
+#define MO3_LANES_INLINE inline __attribute__((always_inline))
+
+// What the sample points of row i share: the map's terms in every lane, and the
+// row's own yr sin and yr cos, which samplePoint computes alike for every column.
+template <class L>
+struct RowPoints {
+  typename L::Doubles centreX, centreY, shiftX, resultAspect, sourceAspect, cosTheta, sinTheta;
+  typename L::Doubles rowSin, rowCos;
+  bool squareResult;
+};
+
+template <class L>
+MO3_LANES_INLINE RowPoints<L> rowPoints(const RotationMap& m, int32_t i) {
+  const double yr = i - m.centreY - m.shiftY;
+  return {L::all(m.centreX),      L::all(m.centreY),       L::all(static_cast<double>(m.shiftX)),
+          L::all(m.resultAspect), L::all(m.sourceAspect),  L::all(m.cosTheta),
+          L::all(m.sinTheta),     L::all(yr * m.sinTheta), L::all(yr * m.cosTheta),
+          m.resultAspect == 1.0};
+}
+
+// The sample points of columns j .. j + L::kCount - 1.
+template <class L>
+MO3_LANES_INLINE void samplePoints(const RowPoints<L>& p, int32_t j, typename L::Doubles* x,
+                                   typename L::Doubles* y) {
+  const auto offset = L::sub(L::sub(L::columns(j), p.centreX), p.shiftX);
+  // Dividing by 1.0 changes nothing, so square result pixels skip the division.
+  const auto xr = p.squareResult ? offset : L::div(offset, p.resultAspect);
+  *x = L::add(L::mul(L::add(L::mul(xr, p.cosTheta), p.rowSin), p.sourceAspect), p.centreX);
+  *y = L::add(L::sub(p.rowCos, L::mul(xr, p.sinTheta)), p.centreY);
+}
+
+// The running sums of the bilinear rule over the neighbours.
+template <class L>
+struct WordSums {
+  typename L::Doubles total, luma, blue, red, alpha;
+};
+
+// Adds one neighbour of the lanes, its words and weights: its alpha weighs in always,
+// its colour only where that alpha is not 0; U and V count less 128.
+template <class L>
+MO3_LANES_INLINE void addNeighbour(WordSums<L>* s, typename L::Ints words, typename L::Doubles weight) {
+  const auto byte = L::all(int32_t{0xFF});
+  const auto middle = L::all(int32_t{128});
+  const auto zero = L::all(0.0);
+  const auto alpha = L::toDoubles(L::bitAnd(words, byte));
+  const auto c = L::select(L::notEqual(alpha, zero), weight, zero);
+  s->total = L::add(s->total, c);
+  s->luma = L::add(s->luma, L::mul(c, L::toDoubles(L::template shiftRight<24>(words))));
+  const auto blue = L::sub(L::bitAnd(L::template shiftRight<16>(words), byte), middle);
+  const auto red = L::sub(L::bitAnd(L::template shiftRight<8>(words), byte), middle);
+  s->blue = L::add(s->blue, L::mul(c, L::toDoubles(blue)));
+  s->red = L::add(s->red, L::mul(c, L::toDoubles(red)));
+  s->alpha = L::add(s->alpha, L::mul(weight, alpha));
+}
+
+// The bilinear words of the lanes whose neighbours are all inside, from the floors of
+// their sample points and the rests x - fl, y - fk; other lanes read nothing and hold
+// no meaningful word.
+template <class L>
+MO3_LANES_INLINE typename L::Ints bilinearWords(YuvaView source, typename L::Doubles fl,
+                                                typename L::Doubles fk, typename L::Doubles fx,
+                                                typename L::Doubles fy, typename L::Mask inside) {
+  const auto zero = L::all(0.0);
+  const auto one = L::all(1.0);
+  const auto middle = L::all(128.0);
+  const auto index = L::add(L::mulLow(L::truncate(fk), L::all(source.width)), L::truncate(fl));
+  const uint32_t* row = source.pixels;
+  const uint32_t* next = source.pixels + source.width;
+  const auto restX = L::sub(one, fx);
+  const auto restY = L::sub(one, fy);
+  WordSums<L> s{zero, zero, zero, zero, zero};
+  addNeighbour(&s, L::gather(row, index, inside), L::mul(restX, restY));
+  addNeighbour(&s, L::gather(row + 1, index, inside), L::mul(fx, restY));
+  addNeighbour(&s, L::gather(next, index, inside), L::mul(restX, fy));
+  addNeighbour(&s, L::gather(next + 1, index, inside), L::mul(fx, fy));
+  const auto weighed = L::notEqual(s.total, zero);
+  const auto luma = L::divideWhere(weighed, s.luma, s.total);
+  const auto blue = L::divideWhere(weighed, s.blue, s.total);
+  const auto red = L::divideWhere(weighed, s.red, s.total);
+  return L::bitOr(L::bitOr(L::template shiftLeft<24>(L::truncate(luma)),
+                           L::template shiftLeft<16>(L::truncate(L::add(blue, middle)))),
+                  L::bitOr(L::template shiftLeft<8>(L::truncate(L::add(red, middle))), L::truncate(s.alpha)));
+}
+
+// Columns begin .. end - 1 of type-1 result row i; returns end.
+template <class L>
+int32_t wordColumns(YuvaView source, uint32_t* out, const RotationMap& m, int32_t i, int32_t begin,
+                    int32_t end) {
+  const RowPoints<L> points = rowPoints<L>(m, i);
+  const auto zero = L::all(0.0);
+  const auto lastX = L::all(source.width - 1.0);
+  const auto lastY = L::all(source.height - 1.0);
+  for (int32_t j = begin; j < end; j += L::kCount) {
+    typename L::Doubles x, y;
+    samplePoints(points, j, &x, &y);
+    const auto fl = L::floor(x);
+    const auto fk = L::floor(y);
+    const auto live = L::first(end - j);  // the lanes before end
+    const auto inside = L::both(L::both(live, L::both(L::atLeast(fl, zero), L::less(fl, lastX))),
+                                L::both(L::atLeast(fk, zero), L::less(fk, lastY)));
+    L::store(out + j, bilinearWords<L>(source, fl, fk, L::sub(x, fl), L::sub(y, fk), inside), live);
+    // Live lanes with a neighbour off the source take the one-by-one rule, which also
+    // gives their transparent black beyond the band.
+    const unsigned edge = L::bits(live) & ~L::bits(inside);
+    if (edge == 0) continue;
+    alignas(64) double xs[L::kCount], ys[L::kCount];
+    L::store(xs, x);
+    L::store(ys, y);
+    for (int q = 0; q < L::kCount; ++q)
+      if (edge >> q & 1) out[j + q] = sampleWord(source, xs[q], ys[q]);
+  }
+  return end;
+}
+
+// Columns begin .. end - 1 of 8-bit or 16-bit result row i; returns end.
+template <class L, class T>
+int32_t nearestColumns(PlaneView<T> source, T* out, const RotationMap& m, int32_t i, int32_t begin,
+                       int32_t end) {
+  const RowPoints<L> points = rowPoints<L>(m, i);
+  const auto zero = L::all(0.0);
+  const auto width = L::all(static_cast<double>(source.width));
+  const auto height = L::all(static_cast<double>(source.height));
+  for (int32_t j = begin; j < end; j += L::kCount) {
+    typename L::Doubles x, y;
+    samplePoints(points, j, &x, &y);
+    const auto fl = L::floor(x);
+    const auto fk = L::floor(y);
+    const auto inside = L::both(L::both(L::atLeast(fl, zero), L::less(fl, width)),
+                                L::both(L::atLeast(fk, zero), L::less(fk, height)));
+    // Points off the source read its first pixel; their lanes are cleared after.
+    const auto keep = L::lanesOf(inside);
+    alignas(64) int32_t at[L::kCount], kept[L::kCount];
+    L::store(at, L::bitAnd(L::add(L::mulLow(L::truncate(fk), L::all(source.width)), L::truncate(fl)), keep));
+    L::store(kept, keep);
+    const int32_t count = end - j < L::kCount ? end - j : L::kCount;
+    for (int32_t q = 0; q < count; ++q) out[j + q] = static_cast<T>(source.pixels[at[q]] & kept[q]);
+  }
+  return end;
+}
