@@ -2,7 +2,9 @@
 // stamped with the brush, and the mask applied to the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,7 +151,7 @@ Plane referenceRing(const Plane& shape, int w, int h, const Plane& brush, int d)
 
 TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
   std::mt19937 random(5);
-  const int w = 17, h = 11, d = 6;
+  const int d = 6;
   // A disc, a hollow square (two runs in its middle rows) and scattered values.
   Image* disc = discBrush(d);
   Plane discBytes(static_cast<uint8_t*>(disc->data), static_cast<uint8_t*>(disc->data) + d * d);
@@ -158,11 +160,25 @@ TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
   for (int y = 1; y < d - 1; ++y)
     for (int x = 1; x < d - 1; ++x) hollow[y * d + x] = 0;
   for (uint8_t& v : scattered) v = random() % 3 ? 255 : static_cast<uint8_t>(random() % 255);
+  // Shapes with holes and islands: each pixel set with chance 1 - 1 / density (0:
+  // always). The wide ones have long solid runs and few holes; in some, rows repeat
+  // the row above in stretches, as the sides of a rectangle do.
+  struct ShapeCase {
+    int w, h, density;
+    bool repeatRows;
+  };
+  const ShapeCase shapes[] = {{17, 11, 2, false}, {17, 11, 4, false}, {17, 11, 8, false}, {75, 23, 60, false},
+                              {75, 23, 0, false}, {75, 23, 60, true},  {75, 23, 0, true}};
   for (const Plane& brush : {discBytes, hollow, scattered})
-    for (int density : {2, 4, 8}) {
-      // Shapes with holes and islands: each pixel set with chance 1 - 1 / density.
+    for (const auto& [w, h, density, repeatRows] : shapes) {
       Plane shape(w * h);
-      for (uint8_t& v : shape) v = random() % density ? static_cast<uint8_t>(1 + random() % 255) : 0;
+      for (int y = 0; y < h; ++y) {
+        const bool repeat = repeatRows && y > 0 && random() % 4;
+        for (int x = 0; x < w; ++x) {
+          const bool set = density == 0 || random() % density;
+          shape[y * w + x] = repeat ? shape[(y - 1) * w + x] : set ? static_cast<uint8_t>(1 + random() % 255) : 0;
+        }
+      }
       Plane brushCopy = brush, shapeCopy = shape, ring((w + d) * (h + d), 0);
       const MaskView brushView{brushCopy.data(), d, d};
       std::vector<BrushSpan> spans(static_cast<size_t>(brushSpans(brushView, nullptr)));
@@ -171,7 +187,7 @@ TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
       const MaskView ringView{ring.data(), w + d, h + d};
       stampRim(shapeView, spans.data(), static_cast<int32_t>(spans.size()), ringView, {0, 4});
       stampRim(shapeView, spans.data(), static_cast<int32_t>(spans.size()), ringView, {4, h});
-      EXPECT_EQ(ring, referenceRing(shape, w, h, brush, d)) << "density " << density;
+      EXPECT_EQ(ring, referenceRing(shape, w, h, brush, d)) << "density " << density << (repeatRows ? " repeated" : "");
     }
 }
 
@@ -320,6 +336,110 @@ TEST_F(LookShape, AppliedMaskKeepsTheSmallerAlphaOverTransparentBlack) {
     }
   opFreeImage(masked);
   opFreeImage(mask);
+}
+
+// Splitting and painting as the rule reads, pixel by pixel, for a shape centred in
+// the ring: the ring cleared under the shape, the outer shape where either is set,
+// the picture under the shape (transparent where faint) and the fill on the ring
+// (transparent where faint).
+struct SplitAndPaint {
+  Plane ring, outer;
+  std::vector<uint32_t> border;
+};
+
+SplitAndPaint referenceSplitAndPaint(const Plane& shape, const std::vector<uint32_t>& picture, int w, int h,
+                                     Plane ring, const std::vector<uint32_t>& fill, int rw, int rh) {
+  const int left = (rw - w) / 2, top = (rh - h) / 2;
+  Plane outer(ring.size());
+  std::vector<uint32_t> border(ring.size());
+  for (int y = 0; y < rh; ++y)
+    for (int x = 0; x < rw; ++x) {
+      const int sx = x - left, sy = y - top, i = y * rw + x;
+      const bool under = sx >= 0 && sy >= 0 && sx < w && sy < h;
+      const uint8_t cover = under ? shape[sy * w + sx] : 0;
+      if (cover) ring[i] = 0;
+      outer[i] = cover || ring[i] ? 255 : 0;
+      if (cover)
+        border[i] = cover <= 10 ? withAlpha(picture[sy * w + sx], 0) : picture[sy * w + sx];
+      else
+        border[i] = ring[i] <= 10 ? withAlpha(fill[i], 0) : fill[i];
+    }
+  return {ring, outer, border};
+}
+
+TEST_F(LookShape, SplitAndPaintMatchThePlainRuleExactly) {
+  std::mt19937 random(17);
+  // Byte values that matter: unset, faint (1 .. 10), just past faint, anything, full.
+  const auto value = [&] {
+    const uint8_t picks[] = {0, 1, 10, 11, 255, 255, 255, static_cast<uint8_t>(random())};
+    return picks[random() % 8];
+  };
+  // Shape sizes against ring sizes: a border on every side, an odd difference, none.
+  const int sizes[][4] = {{40, 23, 52, 35}, {33, 20, 36, 25}, {9, 7, 9, 7}};
+  for (const auto& [w, h, rw, rh] : sizes)
+    for (const bool solid : {false, true})
+      for (const bool colourFill : {false, true}) {
+        // Ragged, or solid but for its rim and a few holes, as a scaled picture's alpha is.
+        Plane shape(w * h), ring(rw * rh);
+        for (int i = 0; i < w * h; ++i) {
+          const bool rim = i % w == 0 || i / w == 0 || i % w == w - 1 || i / w == h - 1;
+          shape[i] = solid && !rim && random() % 30 ? 255 : value();
+        }
+        for (uint8_t& v : ring) v = value();
+        std::vector<uint32_t> picture(w * h), border(rw * rh);
+        for (uint32_t& p : picture) p = random();
+        for (uint32_t& p : border) p = random();
+        // One colour over an unset border picture, or a border image already in it.
+        const uint32_t colour = random();
+        const SplitAndPaint want = referenceSplitAndPaint(
+            shape, picture, w, h, ring, colourFill ? std::vector<uint32_t>(rw * rh, colour) : border, rw, rh);
+        const MaskView shapeView{shape.data(), w, h}, ringView{ring.data(), rw, rh};
+        Plane outer(rw * rh);
+        const MaskView outerView{outer.data(), rw, rh};
+        const YuvaView pictureView{picture.data(), w, h}, borderView{border.data(), rw, rh};
+        // In two pieces of rows, the second starting inside the shape.
+        for (const RowRange rows : {RowRange{0, rh / 2 + 1}, RowRange{rh / 2 + 1, rh}}) {
+          splitRingAndShape(shapeView, ringView, outerView, rows);
+          paintBorder(pictureView, shapeView, ringView, colourFill ? std::optional(colour) : std::nullopt,
+                      borderView, rows);
+        }
+        const std::string what = std::to_string(w) + "x" + std::to_string(h) + " in " + std::to_string(rw) +
+                                 "x" + std::to_string(rh) + (solid ? " solid" : " ragged") +
+                                 (colourFill ? " colour" : " image");
+        EXPECT_EQ(ring, want.ring) << what;
+        EXPECT_EQ(outer, want.outer) << what;
+        EXPECT_EQ(border, want.border) << what;
+      }
+}
+
+TEST_F(LookShape, MaskedPictureIsCentredOverTransparentBlack) {
+  std::mt19937 random(19);
+  // Picture and mask of one size, the mask larger by an odd and an even amount, and
+  // the mask smaller: only the picture's middle is kept.
+  const int sizes[][4] = {{30, 20, 30, 20}, {30, 20, 37, 26}, {30, 20, 24, 15}};
+  for (const auto& [pw, ph, mw, mh] : sizes) {
+    Image* picture = opAllocImage(pw, ph, kImageYUVA, 0);
+    std::vector<uint32_t> pixels(pw * ph);
+    for (int i = 0; i < pw * ph; ++i) wordAt(picture, i % pw, i / pw) = pixels[i] = random();
+    // Mostly 255, as inside a soft edge, with scattered other values.
+    Plane cover(mw * mh);
+    for (uint8_t& v : cover) v = random() % 40 ? 255 : static_cast<uint8_t>(random());
+    Image* mask = maskOf(mw, mh, cover);
+    Image* masked = applyMask(picture, mask);  // frees the picture
+    ASSERT_NE(masked, nullptr);
+    const int left = (mw - pw) / 2, top = (mh - ph) / 2;
+    for (int y = 0; y < mh; ++y)
+      for (int x = 0; x < mw; ++x) {
+        const int px = x - left, py = y - top;
+        const bool covered = px >= 0 && py >= 0 && px < pw && py < ph;
+        const uint32_t p = covered ? pixels[py * pw + px] : 0;
+        const uint32_t want =
+            covered ? withAlpha(p, std::min<uint32_t>(alphaOf(p), cover[y * mw + x])) : kTransparentBlack;
+        ASSERT_EQ(wordAt(masked, x, y), want) << pw << "x" << ph << " on " << mw << "x" << mh << " at " << x << "," << y;
+      }
+    opFreeImage(masked);
+    opFreeImage(mask);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,39 @@ Image* randomPicture(int w, int h, int32_t type, std::mt19937* random) {
   return picture;
 }
 
+// Rows of runs, many as long as the window or longer, of 0, 255 or a random value;
+// about half the rows repeat the row above, so columns have runs too.
+Plane runPlane(int w, int h, int r, std::mt19937* random) {
+  const int lengths[] = {1, 2 * r, 2 * r + 1, 2 * r + 2, 3 * r + 5, w};
+  Plane out(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = out.data() + y * w;
+    if (y > 0 && (*random)() % 2) {
+      std::copy(row - w, row, row);
+      continue;
+    }
+    for (int x = 0; x < w;) {
+      const int length = std::min(w - x, std::max(1, lengths[(*random)() % 6]));
+      const uint32_t pick = (*random)() % 3;
+      const uint8_t value = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<uint8_t>((*random)());
+      std::fill(row + x, row + x + length, value);
+      x += length;
+    }
+  }
+  return out;
+}
+
+// A picture whose every byte plane is a runPlane.
+Image* runPicture(int w, int h, int32_t type, int r, std::mt19937* random) {
+  Image* picture = opAllocImage(w, h, type, 0);
+  const int bytes = type == kImageMask ? 1 : 4;
+  for (int c = 0; c < bytes; ++c) {
+    const Plane plane = runPlane(w, h, r, random);
+    for (size_t i = 0; i < plane.size(); ++i) static_cast<uint8_t*>(picture->data)[i * bytes + c] = plane[i];
+  }
+  return picture;
+}
+
 Image* maskOf(int w, int h, const std::vector<uint8_t>& values) {
   Image* mask = opAllocImage(w, h, kImageMask, 0);
   std::memcpy(mask->data, values.data(), values.size());
@@ -83,26 +116,33 @@ class Look : public ::testing::Test {
 TEST_F(Look, BoxBlurMatchesThePlainBlurExactly) {
   std::mt19937 random(7);
   std::vector<std::array<int, 3>> cases;  // width, height, radius
-  for (const auto& size : {std::pair{1, 1}, {1, 9}, {7, 5}, {13, 3}, {31, 17}, {64, 1}})
+  for (const auto& size : {std::pair{1, 1}, {1, 9}, {7, 5}, {13, 3}, {31, 17}, {64, 1}, {90, 41}})
     for (int r : {0, 1, 2, 3, 8, 40}) cases.push_back({size.first, size.second, r});
   // Radii far beyond the picture, up to the largest the blur takes: window sums near
   // 255 x 2^20, where the division by the window must still be exact.
   for (int r : {1000, 32767, 524287}) cases.push_back({3, 2, r});
-  for (const auto& [w, h, r] : cases) {
-    // An 8-bit mask, and a YUVA picture blurred in its first three bytes only.
-    Image* mask = randomPicture(w, h, kImageMask, &random);
-    const Plane maskWant = referenceBlur(channelOf(mask, 0), w, h, r);
-    ASSERT_EQ(boxBlur(mask, 1, r), 0);
-    EXPECT_EQ(channelOf(mask, 0), maskWant) << w << "x" << h << " r " << r;
-    opFreeImage(mask);
+  // Noise, and runs of one value longer and shorter than the window.
+  for (const auto& [w, h, r] : cases)
+    for (const bool runs : {false, true}) {
+      const auto make = [&](int32_t type) {
+        return runs ? runPicture(w, h, type, r, &random) : randomPicture(w, h, type, &random);
+      };
+      const char* name = runs ? "runs" : "noise";
+      // An 8-bit mask, and a YUVA picture blurred in its first three bytes only.
+      Image* mask = make(kImageMask);
+      const Plane maskWant = referenceBlur(channelOf(mask, 0), w, h, r);
+      ASSERT_EQ(boxBlur(mask, 1, r), 0);
+      EXPECT_EQ(channelOf(mask, 0), maskWant) << name << " " << w << "x" << h << " r " << r;
+      opFreeImage(mask);
 
-    Image* picture = randomPicture(w, h, kImageYUVA, &random);
-    Plane want[4];
-    for (int c = 0; c < 4; ++c) want[c] = c < 3 ? referenceBlur(channelOf(picture, c), w, h, r) : channelOf(picture, c);
-    ASSERT_EQ(boxBlur(picture, 3, r), 0);
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(channelOf(picture, c), want[c]) << w << "x" << h << " r " << r << " byte " << c;
-    opFreeImage(picture);
-  }
+      Image* picture = make(kImageYUVA);
+      Plane want[4];
+      for (int c = 0; c < 4; ++c) want[c] = c < 3 ? referenceBlur(channelOf(picture, c), w, h, r) : channelOf(picture, c);
+      ASSERT_EQ(boxBlur(picture, 3, r), 0);
+      for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(channelOf(picture, c), want[c]) << name << " " << w << "x" << h << " r " << r << " byte " << c;
+      opFreeImage(picture);
+    }
 }
 
 TEST_F(Look, BoxBlurOfFlatAndNearlyFlatPictures) {
@@ -117,29 +157,44 @@ TEST_F(Look, BoxBlurOfFlatAndNearlyFlatPictures) {
     EXPECT_EQ(channelOf(mask, 0) != values, !flatToTheEnd);
     opFreeImage(mask);
   }
+  // In a YUVA picture alpha varies from the first row, V only in the last, U nowhere.
+  std::mt19937 random(21);
+  Image* picture = opAllocImage(w, h, kImageYUVA, 0);
+  auto* words = static_cast<uint32_t*>(picture->data);
+  for (int i = 0; i < w * h; ++i) words[i] = 0x10406000u | static_cast<uint8_t>(random());
+  words[(h - 1) * w + 4] ^= 0x00000F00u;
+  Plane want[4];
+  for (int c = 0; c < 4; ++c) want[c] = c < 3 ? referenceBlur(channelOf(picture, c), w, h, r) : channelOf(picture, c);
+  ASSERT_NE(want[1], channelOf(picture, 1));
+  ASSERT_EQ(boxBlur(picture, 3, r), 0);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(channelOf(picture, c), want[c]) << "byte " << c;
+  opFreeImage(picture);
 }
 
 TEST_F(Look, BoxBlurKernelsGiveTheSameRowsInPieces) {
   std::mt19937 random(11);
   const int w = 23, h = 19;
-  for (int r : {1, 4, 30}) {
-    Image* whole = randomPicture(w, h, kImageMask, &random);
-    Image* pieces = opCloneImage(whole, 0);
-    std::vector<uint16_t> averages(w * h);
-    std::vector<uint32_t> sums(w);
-    const ChannelView all{static_cast<uint8_t*>(whole->data), w, h, 1, w};
-    const ChannelView parts{static_cast<uint8_t*>(pieces->data), w, h, 1, w};
-    boxBlurRows(all, averages.data(), r, {0, h});
-    boxBlurColumns(averages.data(), all, r, sums.data(), {0, h});
-    // The row pass from the untouched copy in two pieces, the column pass in three.
-    boxBlurRows(parts, averages.data(), r, {0, 6});
-    boxBlurRows(parts, averages.data(), r, {6, h});
-    for (const RowRange rows : {RowRange{0, 5}, RowRange{5, 6}, RowRange{6, h}})
-      boxBlurColumns(averages.data(), parts, r, sums.data(), rows);
-    EXPECT_EQ(channelOf(pieces, 0), channelOf(whole, 0)) << "r " << r;
-    opFreeImage(whole);
-    opFreeImage(pieces);
-  }
+  for (int r : {1, 4, 30})
+    for (const bool runs : {false, true}) {
+      Image* whole = runs ? runPicture(w, h, kImageMask, r, &random) : randomPicture(w, h, kImageMask, &random);
+      Image* pieces = opCloneImage(whole, 0);
+      const Plane original = channelOf(whole, 0);
+      std::vector<uint8_t> averages(w * h);
+      std::vector<uint32_t> sums(w);
+      const MaskView all = maskView(whole), split = maskView(pieces);
+      boxBlurRows(all, averages.data(), r, {0, h});
+      boxBlurColumns(averages.data(), all, r, sums.data(), {0, h});
+      // The row pass from the untouched copy in two pieces, the column pass in three,
+      // the lowest first.
+      boxBlurRows(split, averages.data(), r, {0, 6});
+      boxBlurRows(split, averages.data(), r, {6, h});
+      for (const RowRange rows : {RowRange{6, h}, RowRange{0, 5}, RowRange{5, 6}})
+        boxBlurColumns(averages.data(), split, r, sums.data(), rows);
+      EXPECT_EQ(channelOf(pieces, 0), channelOf(whole, 0)) << "r " << r << (runs ? " runs" : " noise");
+      EXPECT_EQ(channelOf(whole, 0), referenceBlur(original, w, h, r)) << "r " << r;
+      opFreeImage(whole);
+      opFreeImage(pieces);
+    }
 }
 
 TEST_F(Look, BoxBlurRefusesBadArgumentsAndLeavesThePicture) {
@@ -166,28 +221,32 @@ TEST_F(Look, SoftEdgeIsLimitedByTheSmallerSide) {
 }
 
 TEST_F(Look, SoftenedMaskIsTheShrunkMaskBlurredBackToSize) {
-  const int w = 21, h = 15, s = 3;
-  Image* mask = opAllocImage(w, h, kImageMask, 0);
-  gxSetImage(mask, 255, 0);
-  Image* shrunk = nullptr;
-  Image* soft = softenMask(mask, s, &shrunk);
-  ASSERT_NE(soft, nullptr);
-  ASSERT_NE(soft, mask);
-  ASSERT_NE(shrunk, nullptr);
-  ASSERT_EQ(shrunk->width, w - 2 * s);
-  ASSERT_EQ(shrunk->height, h - 2 * s);
-  EXPECT_EQ(channelOf(shrunk, 0), Plane(shrunk->width * shrunk->height, 255));
-  // The shrunk mask in a zeroed picture of the full size at (s, s), blurred with radius s.
-  Plane placed(w * h, 0);
-  for (int y = 0; y < shrunk->height; ++y)
-    for (int x = 0; x < shrunk->width; ++x) placed[(y + s) * w + x + s] = maskAt(shrunk, x, y);
-  const Plane want = referenceBlur(placed, w, h, s);
-  EXPECT_EQ(channelOf(soft, 0), want);
-  // The middle stays whole and the rim ramps up over 2s + 1 pixels from the edge.
-  EXPECT_EQ(maskAt(soft, w / 2, h / 2), 255);
-  for (int x = 0; x < 2 * s; ++x) EXPECT_LT(maskAt(soft, x, h / 2), maskAt(soft, x + 1, h / 2)) << x;
-  EXPECT_EQ(maskAt(soft, 2 * s, h / 2), 255);
-  for (Image* p : {mask, soft, shrunk}) opFreeImage(p);
+  std::mt19937 random(13);
+  for (const bool ragged : {false, true}) {
+    const int w = ragged ? 67 : 21, h = ragged ? 38 : 15, s = ragged ? 8 : 3;
+    Image* mask = ragged ? runPicture(w, h, kImageMask, s, &random) : opAllocImage(w, h, kImageMask, 0);
+    if (!ragged) gxSetImage(mask, 255, 0);
+    Image* shrunk = nullptr;
+    Image* soft = softenMask(mask, s, &shrunk);
+    ASSERT_NE(soft, nullptr);
+    ASSERT_NE(soft, mask);
+    ASSERT_NE(shrunk, nullptr);
+    ASSERT_EQ(shrunk->width, w - 2 * s);
+    ASSERT_EQ(shrunk->height, h - 2 * s);
+    // The shrunk mask in a zeroed picture of the full size at (s, s), blurred with radius s.
+    Plane placed(w * h, 0);
+    for (int y = 0; y < shrunk->height; ++y)
+      for (int x = 0; x < shrunk->width; ++x) placed[(y + s) * w + x + s] = maskAt(shrunk, x, y);
+    EXPECT_EQ(channelOf(soft, 0), referenceBlur(placed, w, h, s)) << ragged;
+    if (!ragged) {
+      EXPECT_EQ(channelOf(shrunk, 0), Plane(shrunk->width * shrunk->height, 255));
+      // The middle stays whole and the rim ramps up over 2s + 1 pixels from the edge.
+      EXPECT_EQ(maskAt(soft, w / 2, h / 2), 255);
+      for (int x = 0; x < 2 * s; ++x) EXPECT_LT(maskAt(soft, x, h / 2), maskAt(soft, x + 1, h / 2)) << x;
+      EXPECT_EQ(maskAt(soft, 2 * s, h / 2), 255);
+    }
+    for (Image* p : {mask, soft, shrunk}) opFreeImage(p);
+  }
 }
 
 TEST_F(Look, WithoutASoftEdgeTheMaskStaysAndTheShadowGetsACopy) {
@@ -281,6 +340,39 @@ TEST_F(Look, ShadowStrengthOf40OrLessIsTransparent) {
   opFreeImage(shadow);
 }
 
+TEST_F(Look, ShadowColourAndStrengthScaleOverEveryByte) {
+  // Every strength once, then runs of 0, 255 and values either side of 40, at odd
+  // offsets, as a rotated shape has them.
+  std::mt19937 random(3);
+  const int w = 256;
+  Plane values(w * 3);
+  for (int x = 0; x < w; ++x) values[x] = static_cast<uint8_t>(x);
+  for (int x = 0; x < w; ++x) values[w + x] = x < 37 ? 0 : x < 101 ? 255 : x < 140 ? 40 : x < 150 ? 41 : x % 5 ? 0 : 255;
+  for (int x = 0; x < w; ++x) values[2 * w + x] = static_cast<uint8_t>(random());
+  for (const uint32_t alpha : {0u, 1u, 160u, 255u}) {
+    const uint32_t colour = withAlpha(ugRGB2YUV(0x336699FF), alpha);
+    Image* strengths = maskOf(w, 3, values);
+    Image* shadow = colouriseShadow(strengths, colour);
+    ASSERT_NE(shadow, nullptr);
+    for (int i = 0; i < w * 3; ++i) {
+      const uint32_t want = values[i] > 40 ? withAlpha(colour, alpha * values[i] / 255) : kTransparentBlack;
+      ASSERT_EQ(wordAt(shadow, i % w, i / w), want) << "alpha " << alpha << " strength " << int(values[i]) << " at " << i;
+    }
+    opFreeImage(strengths);
+    opFreeImage(shadow);
+  }
+  // Without a screen blend the strength mask is the shrunk mask scaled by k.
+  for (const int k : {0, 1, 128, 254, 255}) {
+    Image* shrunk = maskOf(w, 3, values);
+    Image* strengths = shadowMask(&layer, nullptr, nullptr, shrunk, k);
+    ASSERT_NE(strengths, nullptr);
+    for (int i = 0; i < w * 3; ++i)
+      ASSERT_EQ(maskAt(strengths, i % w, i / w), values[i] * k / 255) << "k " << k << " value " << int(values[i]);
+    opFreeImage(shrunk);
+    opFreeImage(strengths);
+  }
+}
+
 TEST_F(Look, BlurredShadowGrowsBy2rAndBlursOnlyItsAlpha) {
   const uint32_t colour = withAlpha(ugRGB2YUV(0x336699FF), 180);
   std::vector<uint8_t> strengths(9 * 7);
@@ -301,6 +393,37 @@ TEST_F(Look, BlurredShadowGrowsBy2rAndBlursOnlyItsAlpha) {
   EXPECT_EQ(channelOf(blurred, 0), referenceBlur(alpha, 9 + 4 * r, 7 + 4 * r, r));
   for (int c = 1; c < 4; ++c) EXPECT_EQ(channelOf(blurred, c), Plane(alpha.size(), uint8_t(colour >> (8 * c)))) << c;
   opFreeImage(blurred);
+}
+
+TEST_F(Look, BlurredShadowSpreadsAnyPictureOverTheClearColour) {
+  // Shadows not made by colouriseShadow: V and U varying, and one of the colour but
+  // for the luma of one pixel, which is not blurred but must be kept.
+  std::mt19937 random(9);
+  const int w = 23, h = 14, r = 2, cw = w + 4 * r, ch = h + 4 * r;
+  const uint32_t colour = withAlpha(ugRGB2YUV(0x336699FF), 180);
+  for (const bool oneLuma : {false, true}) {
+    Image* shadow = runPicture(w, h, kImageYUVA, r, &random);
+    if (oneLuma) {
+      auto* words = static_cast<uint32_t*>(shadow->data);
+      for (int i = 0; i < w * h; ++i) words[i] = withAlpha(colour, alphaOf(words[i]));
+      words[7 * w + 5] = withAlpha(colour ^ 0x40000000u, 90);
+    }
+    std::vector<uint32_t> canvas(cw * ch, withAlpha(colour, 0));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (alphaOf(wordAt(shadow, x, y))) canvas[(y + 2 * r) * cw + x + 2 * r] = wordAt(shadow, x, y);
+    Plane want[4];
+    for (int c = 0; c < 4; ++c) {
+      Plane plane(canvas.size());
+      for (size_t i = 0; i < canvas.size(); ++i) plane[i] = static_cast<uint8_t>(canvas[i] >> (8 * c));
+      want[c] = c < 3 ? referenceBlur(plane, cw, ch, r) : plane;
+    }
+    Image* blurred = blurShadow(shadow, r, colour);
+    ASSERT_EQ(blurred->width, cw);
+    ASSERT_EQ(blurred->height, ch);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(channelOf(blurred, c), want[c]) << c << (oneLuma ? " one luma" : " runs");
+    opFreeImage(blurred);
+  }
 }
 
 }  // namespace

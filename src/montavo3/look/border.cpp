@@ -4,8 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
-#include "host/gx.h"
+#include "look/blocks.h"
 #include "look/look.h"
 #include "look/new_picture.h"
 #include "montavo3.h"
@@ -35,6 +36,41 @@ bool isRimPixel(MaskView shape, int32_t x, int32_t y) {
          !below[1];
 }
 
+// Whether pixels x .. x + 7 of row y and all their neighbours are set, so that none
+// of them is a rim pixel. Needs a row above and below, 1 <= x and x + 9 <= width.
+// When the rows above and below are the same as row y, row y alone tells.
+bool eightInside(MaskView shape, int32_t x, int32_t y, bool rowsAlike) {
+  for (int32_t dy = rowsAlike ? 0 : -1; dy <= (rowsAlike ? 0 : 1); ++dy) {
+    const uint8_t* row = shape.row(y + dy) + x;
+    if (hasZeroByte(eightBytes(row - 1)) || hasZeroByte(eightBytes(row + 1))) return false;
+  }
+  return true;
+}
+
+// Whether row y has a row above and below, both the same as it.
+bool rowsAlike(MaskView shape, int32_t y) {
+  const auto width = static_cast<size_t>(shape.width);
+  return y > 0 && y < shape.height - 1 && std::memcmp(shape.row(y - 1), shape.row(y), width) == 0 &&
+         std::memcmp(shape.row(y + 1), shape.row(y), width) == 0;
+}
+
+// The first rim pixel of row y from x on, or the width: eight pixels at a time where
+// they are all outside the shape or all deep inside it.
+int32_t nextRimPixel(MaskView shape, int32_t x, int32_t y, bool alike) {
+  const uint8_t* in = shape.row(y);
+  const bool innerRow = y > 0 && y < shape.height - 1;
+  while (x < shape.width) {
+    const int32_t from = x;
+    while (x + 8 <= shape.width && eightBytes(in + x) == 0) x += 8;
+    if (innerRow && x >= 1)
+      while (x + 9 <= shape.width && eightInside(shape, x, y, alike)) x += 8;
+    if (x != from) continue;
+    if (in[x] && isRimPixel(shape, x, y)) return x;
+    ++x;
+  }
+  return shape.width;
+}
+
 // The end of the run of rim pixels of the row that starts at x.
 int32_t rimRunEnd(MaskView shape, int32_t x, int32_t y) {
   const uint8_t* in = shape.row(y);
@@ -42,13 +78,12 @@ int32_t rimRunEnd(MaskView shape, int32_t x, int32_t y) {
   return x;
 }
 
-// The picture the ring is cut from: the layer's colour, or its border image scaled.
-Image* borderFill(const Layer* layer, int32_t width, int32_t height) {
-  if (layer->borderType == 2) {
-    Image* fill = newPicture(width, height, kImageYUVA, "border picture");
-    if (fill) gxSetImage(fill, layer->borderColour, 0);
-    return fill;
-  }
+bool hasColourBorder(const Layer* layer) { return layer->borderType == 2; }
+
+// The picture the ring is cut from: the layer's border image scaled, or for a colour
+// border an unset picture that paintBorder fills.
+Image* borderPicture(const Layer* layer, int32_t width, int32_t height) {
+  if (hasColourBorder(layer)) return newUnclearedPicture(width, height, kImageYUVA, "border picture");
   Image* image = txGetOpImage(&layer->borderImageName, kImageYUVA, 4);
   if (!image) {
     MO3_ERROR("cannot read the layer's border image");
@@ -57,6 +92,89 @@ Image* borderFill(const Layer* layer, int32_t width, int32_t height) {
   Image* fill = resampledPicture(image, width, height, "border picture");
   opFreeImage(image);
   return fill;
+}
+
+// Where row y of an outer picture, the shape centred in it at (left, top), crosses
+// the shape: columns from .. to - 1 (none when the row misses it), with `at` the
+// offset of column from in the shape's row, and in the picture's of the shape's size.
+struct ShapeCrossing {
+  int32_t from;
+  int32_t to;
+  ptrdiff_t at;
+};
+
+ShapeCrossing shapeCrossing(MaskView shape, int32_t outerWidth, int32_t left, int32_t top, int32_t y) {
+  const int32_t sy = y - top;
+  const int32_t from = std::clamp(left, 0, outerWidth);
+  const int32_t to = std::clamp(left + shape.width, from, outerWidth);
+  if (sy < 0 || sy >= shape.height || from == to) return {0, 0, 0};
+  return {from, to, static_cast<ptrdiff_t>(sy) * shape.width + (from - left)};
+}
+
+// Beside and above the shape the outer shape is the ring.
+void ringAlone(const uint8_t* band, uint8_t* outer, int32_t count) {
+  inBlocks(0, count, [&](int32_t x) { outer[x] = band[x] ? 255 : 0; });
+}
+
+// Under the shape the ring is cleared, and the outer shape is set.
+void ringUnderShape(const uint8_t* cover, uint8_t* band, uint8_t* outer, int32_t count) {
+  inBlocksOrWhole(
+      0, count,
+      [&](int32_t x) {
+        if (!blockFrom(cover + x, 1)) return false;
+        std::memset(band + x, 0, kBlock);
+        std::memset(outer + x, 255, kBlock);
+        return true;
+      },
+      [&](int32_t x) {
+        const uint8_t ringHere = cover[x] ? 0 : band[x];
+        band[x] = ringHere;
+        outer[x] = (cover[x] | ringHere) ? 255 : 0;
+      });
+}
+
+// The value's word, transparent when the mask value over it is faint. Only values,
+// no loads, are chosen between below, which keeps the loops vector code.
+uint32_t unlessFaint(uint32_t word, uint8_t value) { return isFaint(value) ? withAlpha(word, 0) : word; }
+
+// kOwnFill: the ring shows the border picture's own pixels, else the colour.
+template <bool kOwnFill>
+void paintRing(const uint8_t* band, uint32_t* out, uint32_t colour, int32_t count) {
+  inBlocks(0, count, [&](int32_t x) { out[x] = unlessFaint(kOwnFill ? out[x] : colour, band[x]); });
+}
+
+// Under shape pixels that are all more than faint the border is the picture.
+template <bool kOwnFill>
+void paintUnderShape(const uint32_t* picture, const uint8_t* cover, const uint8_t* band, uint32_t* out,
+                     uint32_t colour, int32_t count) {
+  inBlocksOrWhole(
+      0, count,
+      [&](int32_t x) {
+        if (!blockFrom(cover + x, kFaint + 1)) return false;
+        std::memcpy(out + x, picture + x, kBlock * sizeof *out);
+        return true;
+      },
+      [&](int32_t x) {
+        const uint32_t shown = unlessFaint(picture[x], cover[x]);
+        const uint32_t ring = unlessFaint(kOwnFill ? out[x] : colour, band[x]);
+        out[x] = cover[x] ? shown : ring;
+      });
+}
+
+template <bool kOwnFill>
+void paintRows(YuvaView picture, MaskView shape, MaskView ring, uint32_t colour, YuvaView border,
+               RowRange borderRows) {
+  const int32_t left = centredOffset(border.width, shape.width);
+  const int32_t top = centredOffset(border.height, shape.height);
+  for (int32_t y = borderRows.begin; y < borderRows.end; ++y) {
+    const uint8_t* band = ring.row(y);
+    uint32_t* out = border.row(y);
+    const ShapeCrossing c = shapeCrossing(shape, border.width, left, top, y);
+    paintRing<kOwnFill>(band, out, colour, c.from);
+    paintUnderShape<kOwnFill>(picture.pixels + c.at, shape.pixels + c.at, band + c.from, out + c.from, colour,
+                              c.to - c.from);
+    paintRing<kOwnFill>(band + c.to, out + c.to, colour, border.width - c.to);
+  }
 }
 
 }  // namespace
@@ -78,17 +196,17 @@ int32_t brushSpans(MaskView brush, BrushSpan* spans) {
 
 void stampRim(MaskView shape, const BrushSpan* spans, int32_t spanCount, MaskView ring, RowRange shapeRows) {
   for (int32_t y = shapeRows.begin; y < shapeRows.end; ++y) {
-    const uint8_t* in = shape.row(y);
-    for (int32_t x = 0; x < shape.width; ++x) {
-      if (!in[x] || !isRimPixel(shape, x, y)) continue;
+    const bool alike = rowsAlike(shape, y);
+    for (int32_t x = nextRimPixel(shape, 0, y, alike); x < shape.width;) {
       // The brush stamped at each pixel of a run of rim pixels: the shifted copies of
       // one span join into a single span from the first copy's start to the last's end.
       const int32_t last = rimRunEnd(shape, x, y);
       for (int32_t i = 0; i < spanCount; ++i) {
         const BrushSpan& span = spans[i];
-        std::memset(ring.row(y + span.row) + x + span.first, 255, static_cast<size_t>(last - x + span.last - span.first + 1));
+        std::memset(ring.row(y + span.row) + x + span.first, 255,
+                    static_cast<size_t>(last - x + span.last - span.first + 1));
       }
-      x = last;
+      x = nextRimPixel(shape, last + 1, y, alike);
     }
   }
 }
@@ -99,30 +217,19 @@ void splitRingAndShape(MaskView shape, MaskView ring, MaskView outerShape, RowRa
   for (int32_t y = ringRows.begin; y < ringRows.end; ++y) {
     uint8_t* band = ring.row(y);
     uint8_t* outer = outerShape.row(y);
-    for (int32_t x = 0; x < ring.width; ++x) {
-      const bool inShape = shape.contains(x - left, y - top) && shape.row(y - top)[x - left] != 0;
-      if (inShape) band[x] = 0;
-      outer[x] = inShape || band[x] ? 255 : 0;
-    }
+    const ShapeCrossing c = shapeCrossing(shape, ring.width, left, top, y);
+    ringAlone(band, outer, c.from);
+    ringUnderShape(shape.pixels + c.at, band + c.from, outer + c.from, c.to - c.from);
+    ringAlone(band + c.to, outer + c.to, ring.width - c.to);
   }
 }
 
-void paintBorder(YuvaView picture, MaskView shape, MaskView ring, YuvaView border, RowRange borderRows) {
-  const int32_t left = centredOffset(border.width, shape.width);
-  const int32_t top = centredOffset(border.height, shape.height);
-  for (int32_t y = borderRows.begin; y < borderRows.end; ++y) {
-    const uint8_t* band = ring.row(y);
-    uint32_t* out = border.row(y);
-    for (int32_t x = 0; x < border.width; ++x) {
-      const uint8_t cover = shape.contains(x - left, y - top) ? shape.row(y - top)[x - left] : 0;
-      if (cover) {
-        const uint32_t pixel = picture.row(y - top)[x - left];
-        out[x] = isFaint(cover) ? withAlpha(pixel, 0) : pixel;
-      } else if (isFaint(band[x])) {
-        out[x] = withAlpha(out[x], 0);
-      }
-    }
-  }
+void paintBorder(YuvaView picture, MaskView shape, MaskView ring, std::optional<uint32_t> colour, YuvaView border,
+                 RowRange borderRows) {
+  if (colour)
+    paintRows<false>(picture, shape, ring, *colour, border, borderRows);
+  else
+    paintRows<true>(picture, shape, ring, 0, border, borderRows);
 }
 
 int32_t borderThickness(int32_t width, int32_t height, int32_t borderWidth) {
@@ -149,8 +256,8 @@ BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer) {
   const int32_t height = picture->height + 2 * b;
   Image* brush = resampledPicture(gRender.borderBrush, 2 * b, 2 * b, "border brush");
   Image* ring = brush ? newPicture(width, height, kImageMask, "border ring") : nullptr;
-  Image* outer = ring ? newPicture(width, height, kImageMask, "bordered shape") : nullptr;
-  Image* border = outer ? borderFill(layer, width, height) : nullptr;
+  Image* outer = ring ? newUnclearedPicture(width, height, kImageMask, "bordered shape") : nullptr;
+  Image* border = outer ? borderPicture(layer, width, height) : nullptr;
   if (!border) {
     freePictures({brush, ring, outer});
     return {};
@@ -167,7 +274,9 @@ BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer) {
   const MaskView shape = maskView(mask);
   stampRim(shape, spans.get(), spanCount, maskView(ring), allRows(shape));
   splitRingAndShape(shape, maskView(ring), maskView(outer), allRows(maskView(ring)));
-  paintBorder(yuvaView(picture), shape, maskView(ring), yuvaView(border), allRows(yuvaView(border)));
+  const std::optional<uint32_t> colour =
+      hasColourBorder(layer) ? std::optional<uint32_t>(layer->borderColour) : std::nullopt;
+  paintBorder(yuvaView(picture), shape, maskView(ring), colour, yuvaView(border), allRows(yuvaView(border)));
   opFreeImage(picture);
   opFreeImage(mask);
   return {border, outer, ring, b};

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "composition.h"
 #include "host/op.h"
@@ -47,10 +48,12 @@ void stampRim(MaskView shape, const BrushSpan* spans, int32_t spanCount, MaskVie
 // With the shape centred in the ring: the ring is cleared under the shape, and the
 // outer shape becomes 255 wherever the shape or the ring is non-zero, else 0.
 void splitRingAndShape(MaskView shape, MaskView ring, MaskView outerShape, RowRange ringRows);
-// The border picture keeps its alpha on the ring (above 10) and is transparent off
-// it; under the centred shape it takes the picture's pixels (picture and shape are of
-// one size), transparent where the shape is 10 or less.
-void paintBorder(YuvaView picture, MaskView shape, MaskView ring, YuvaView border, RowRange borderRows);
+// The border picture shows the fill on the ring (above 10), transparent off it; under
+// the centred shape it takes the picture's pixels (picture and shape are of one size),
+// transparent where the shape is 10 or less. The fill is the colour, or without one
+// the border picture's own pixels (a border image scaled into it).
+void paintBorder(YuvaView picture, MaskView shape, MaskView ring, std::optional<uint32_t> colour, YuvaView border,
+                 RowRange borderRows);
 
 // Border width b in output pixels for a W' x H' picture: the percentage of each side,
 // lowered to even, the smaller of the two; -1 when too wide for a host picture.
@@ -72,8 +75,9 @@ BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer);
 // ---------------------------------------------------------------------------
 // Soft edge (look/soft_edge.cpp)
 
-// Copies the source mask into the target with its top-left corner at (left, top).
-void placeMask(MaskView source, MaskView target, int32_t left, int32_t top, RowRange sourceRows);
+// Copies the source mask into the target with its top-left corner at (left, top), the
+// source lying wholly inside; the target is 0 around it.
+void placeMask(MaskView source, MaskView target, int32_t left, int32_t top, RowRange targetRows);
 
 // The layer's softEdge for a picture of width x height: at most min / 2 - 2, and 0
 // (no soft edge) below 1.
@@ -92,10 +96,10 @@ Image* softenMask(Image* mask, int32_t softEdge, Image** shrunkMask);
 
 // Row pass: each row average is the sum of the 2r + 1 samples around it, edge samples
 // repeated, divided by 2r + 1. rowAverages holds width x height entries.
-void boxBlurRows(ChannelView source, uint16_t* rowAverages, int32_t radius, RowRange rows);
-// Column pass over the row averages, written back into the channel. columnSums is
+void boxBlurRows(MaskView source, uint8_t* rowAverages, int32_t radius, RowRange rows);
+// Column pass over the row averages, written back into the plane. columnSums is
 // scratch of width entries; any row range gives the rows of a whole-picture pass.
-void boxBlurColumns(const uint16_t* rowAverages, ChannelView target, int32_t radius, uint32_t* columnSums,
+void boxBlurColumns(const uint8_t* rowAverages, MaskView target, int32_t radius, uint32_t* columnSums,
                     RowRange rows);
 
 // Blurs bytes 0 .. channels - 1 of every pixel in place (an 8-bit picture has one),
@@ -107,7 +111,7 @@ int32_t boxBlur(Image* picture, int32_t channels, int32_t radius);
 // Mask application (look/apply_mask.cpp)
 
 // result := the picture centred in it, alpha the smaller of its own and the mask's;
-// pixels the picture does not cover are left as they are.
+// transparent black where the picture does not reach.
 void maskPicture(YuvaView picture, MaskView mask, YuvaView result, RowRange resultRows);
 
 // A new picture of M's size, transparent black where P, centred in it, does not
@@ -123,10 +127,16 @@ void scaleByStrength(MaskView source, MaskView target, int32_t strength, RowRang
 // of the picture centred in the target.
 void lumaWhereShape(YuvaView picture, MaskView shape, MaskView target, int32_t strength, RowRange rows);
 // Pixels of strength above 40 take the colour, alpha scaled by the strength; the
-// others are left as they are.
-void colourWhereStrong(MaskView strengths, uint32_t colour, YuvaView shadow, RowRange rows);
-// Copies every pixel of the shadow with non-zero alpha into the canvas at (margin, margin).
-void spreadShadow(YuvaView shadow, YuvaView canvas, int32_t margin, RowRange shadowRows);
+// others are clear.
+void colourWhereStrong(MaskView strengths, uint32_t colour, uint32_t clear, YuvaView shadow, RowRange rows);
+// The canvas holds the shadow at (margin, margin), margin all round: the shadow's
+// pixels with non-zero alpha, clear (alpha 0) everywhere else.
+void spreadShadow(YuvaView shadow, YuvaView canvas, int32_t margin, uint32_t clear, RowRange canvasRows);
+// The same canvas's alpha alone; returns the bits of its Y, U and V that differ from
+// the clear colour's somewhere (0 when every pixel is the clear colour with an alpha).
+uint32_t spreadAlpha(YuvaView shadow, MaskView alpha, int32_t margin, uint32_t clear, RowRange canvasRows);
+// canvas := the clear colour with the alphas.
+void clearWithAlpha(MaskView alpha, uint32_t clear, YuvaView canvas, RowRange rows);
 
 // Strength k of the shadow: the layer's opacity when the shadow follows it, else 255.
 int32_t shadowStrength(const Layer* layer, int32_t opacity);

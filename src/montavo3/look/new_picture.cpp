@@ -4,18 +4,22 @@
 
 #include "util/log.h"
 
-Image* newPicture(int32_t width, int32_t height, int32_t type, const char* purpose) {
+Image* newUnclearedPicture(int32_t width, int32_t height, int32_t type, const char* purpose) {
   Image* picture = opAllocImage(width, height, type, 0);
-  if (!picture) {
-    MO3_ERROR("cannot make the %s (%d x %d)", purpose, width, height);
-    return nullptr;
-  }
-  std::memset(picture->data, 0, static_cast<size_t>(picture->lineStride) * static_cast<size_t>(height));
+  if (!picture) MO3_ERROR("cannot make the %s (%d x %d)", purpose, width, height);
   return picture;
 }
 
+Image* newPicture(int32_t width, int32_t height, int32_t type, const char* purpose) {
+  Image* picture = newUnclearedPicture(width, height, type, purpose);
+  if (picture)
+    std::memset(picture->data, 0, static_cast<size_t>(picture->lineStride) * static_cast<size_t>(height));
+  return picture;
+}
+
+// The scaler writes every pixel of the picture it scales into.
 Image* resampledPicture(const Image* source, int32_t width, int32_t height, const char* purpose) {
-  Image* picture = newPicture(width, height, source->type, purpose);
+  Image* picture = newUnclearedPicture(width, height, source->type, purpose);
   if (picture && opScaleImage(source, picture, 0) != 0) {
     MO3_ERROR("cannot scale the %s to %d x %d", purpose, width, height);
     opFreeImage(picture);

@@ -6,6 +6,9 @@
 
 #include "host/op.h"
 
+// A new picture whose pixels are not set: for callers that write every one of them.
+// Null after logging what it was meant for.
+Image* newUnclearedPicture(int32_t width, int32_t height, int32_t type, const char* purpose);
 // A new zeroed picture, or null after logging what it was meant for.
 Image* newPicture(int32_t width, int32_t height, int32_t type, const char* purpose);
 // The source resampled into a new picture of the size and of the source's type, or

@@ -22,16 +22,6 @@ struct PlaneView {
 using MaskView = PlaneView<uint8_t>;   // 8-bit pictures: 0 outside, 255 inside
 using YuvaView = PlaneView<uint32_t>;  // type-1 pictures
 
-// One byte of every pixel: the whole of an 8-bit picture, or one of the four bytes of
-// a YUVA word. Samples of a row lie pixelBytes apart and rows lineBytes apart.
-struct ChannelView {
-  uint8_t* samples;
-  int32_t width;
-  int32_t height;
-  int32_t pixelBytes;
-  int32_t lineBytes;
-};
-
 // Rows begin .. end - 1 of the picture a kernel writes.
 struct RowRange {
   int32_t begin;
