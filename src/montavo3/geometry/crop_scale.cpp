@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geometry/scaled_copy.h"
+#include "look/blocks.h"
 #include "look/picture_view.h"
 #include "util/log.h"
 
@@ -32,18 +33,12 @@ SourceRect cropRect(const LayerState& s, int32_t width, int32_t height) {
           std::min(r.bottom, height - 1)};
 }
 
-uint32_t clearedIfFaint(uint32_t word) { return alphaOf(word) < kFaintAlphaBelow ? withAlpha(word, 0) : word; }
-
-// Each row in chunks of a fixed length, which compilers turn into vector code even at
-// -O2, then word by word.
 void clearFaintAlphaRows(YuvaView picture, RowRange rows) {
-  constexpr int32_t kChunk = 16;
   for (int32_t y = rows.begin; y < rows.end; ++y) {
     uint32_t* row = picture.row(y);
-    int32_t x = 0;
-    for (; x + kChunk <= picture.width; x += kChunk)
-      for (int32_t k = 0; k < kChunk; ++k) row[x + k] = clearedIfFaint(row[x + k]);
-    for (; x < picture.width; ++x) row[x] = clearedIfFaint(row[x]);
+    inBlocks(0, picture.width, [row](int32_t x) {
+      row[x] = alphaOf(row[x]) < kFaintAlphaBelow ? withAlpha(row[x], 0) : row[x];
+    });
   }
 }
 
