@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 namespace {
 
 struct KeptBuffer {
@@ -24,6 +26,18 @@ void dropKept(int index) {
   --gPool.count;
 }
 
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Buffers of a huge page or more are aligned to one and asked to be backed by them:
+// frame-sized copies then miss the address cache far less often.
+void* freshBuffer(size_t bytes) {
+  if (bytes < kHugePage) return std::malloc(bytes);
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* data = std::aligned_alloc(kHugePage, rounded);
+  if (data) madvise(data, rounded, MADV_HUGEPAGE);
+  return data;
+}
+
 }  // namespace
 
 void* takePixelBuffer(size_t bytes) {
@@ -34,7 +48,7 @@ void* takePixelBuffer(size_t bytes) {
     dropKept(i);
     return data;
   }
-  return std::malloc(bytes);
+  return freshBuffer(bytes);
 }
 
 void keepPixelBuffer(void* data, size_t bytes) {
