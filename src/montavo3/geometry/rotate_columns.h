@@ -83,11 +83,15 @@ MO3_LANES_INLINE typename L::Ints bilinearWords(YuvaView source, typename L::Dou
   const uint32_t* next = source.pixels + source.width;
   const auto restX = L::sub(one, fx);
   const auto restY = L::sub(one, fy);
+  // Each row's two neighbours lie side by side and come in one read.
+  typename L::Ints p0, p1, p2, p3;
+  L::gatherPair(row, index, inside, &p0, &p1);
+  L::gatherPair(next, index, inside, &p2, &p3);
   WordSums<L> s{zero, zero, zero, zero, zero};
-  addNeighbour(&s, L::gather(row, index, inside), L::mul(restX, restY));
-  addNeighbour(&s, L::gather(row + 1, index, inside), L::mul(fx, restY));
-  addNeighbour(&s, L::gather(next, index, inside), L::mul(restX, fy));
-  addNeighbour(&s, L::gather(next + 1, index, inside), L::mul(fx, fy));
+  addNeighbour(&s, p0, L::mul(restX, restY));
+  addNeighbour(&s, p1, L::mul(fx, restY));
+  addNeighbour(&s, p2, L::mul(restX, fy));
+  addNeighbour(&s, p3, L::mul(fx, fy));
   const auto weighed = L::notEqual(s.total, zero);
   const auto luma = L::divideWhere(weighed, s.luma, s.total);
   const auto blue = L::divideWhere(weighed, s.blue, s.total);

@@ -59,6 +59,13 @@ struct Avx2Lanes {
     return _mm_mask_i32gather_epi32(_mm_setzero_si128(), reinterpret_cast<const int*>(base), index,
                                     lanesOf(m), 4);
   }
+  // The words at index and index + 1 of each lane, as one 64-bit read.
+  static void gatherPair(const uint32_t* base, Ints index, Mask m, Ints* left, Ints* right) {
+    const __m256i pairs = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), reinterpret_cast<const long long*>(base),
+                                                      index, _mm256_castpd_si256(m), 4);
+    *left = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    *right = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7)));
+  }
   static void store(uint32_t* out, Ints v, Mask live) {
     if (bits(live) == 0xF) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
     else _mm_maskstore_epi32(reinterpret_cast<int*>(out), lanesOf(live), v);

@@ -62,6 +62,12 @@ struct Avx512Lanes {
   static Ints gather(const uint32_t* base, Ints index, Mask m) {
     return _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), m, index, base, 4);
   }
+  // The words at index and index + 1 of each lane, as one 64-bit read.
+  static void gatherPair(const uint32_t* base, Ints index, Mask m, Ints* left, Ints* right) {
+    const __m512i pairs = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), m, index, base, 4);
+    *left = _mm512_cvtepi64_epi32(pairs);
+    *right = _mm512_cvtepi64_epi32(_mm512_srli_epi64(pairs, 32));
+  }
   static void store(uint32_t* out, Ints v, Mask live) { _mm256_mask_storeu_epi32(out, live, v); }
   static void store(double* out, Doubles v) { _mm512_store_pd(out, v); }
   static void store(int32_t* out, Ints v) { _mm256_store_si256(reinterpret_cast<__m256i*>(out), v); }

@@ -64,6 +64,10 @@ struct PairOf {
   static Ints gather(const uint32_t* base, Ints index, Mask m) {
     return {L::gather(base, index.low, m.low), L::gather(base, index.high, m.high)};
   }
+  static void gatherPair(const uint32_t* base, Ints index, Mask m, Ints* left, Ints* right) {
+    L::gatherPair(base, index.low, m.low, &left->low, &right->low);
+    L::gatherPair(base, index.high, m.high, &left->high, &right->high);
+  }
   static void store(uint32_t* out, Ints v, Mask live) {
     L::store(out, v.low, live.low);
     L::store(out + L::kCount, v.high, live.high);
