@@ -2,7 +2,8 @@
 //
 // A render allocates and frees the same few frame-sized pictures for every field, and
 // memory fresh from the system costs a page fault every 4 KB, more than drawing into
-// it. Buffers below kPooledFromBytes go straight back to malloc.
+// it. Buffers below kPooledFromBytes go straight back to malloc. Host calls come from
+// one thread, so the pool takes no lock.
 #pragma once
 
 #include <cstddef>
