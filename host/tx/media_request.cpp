@@ -167,36 +167,15 @@ int32_t txRequest(TxRequest* request, int32_t) {
   if (list->index >= 0) showPicture(view, paths[static_cast<size_t>(list->index)], request->kind);
   guiSetFocus(guiActiveRequest(), list);
 
-  int32_t chosen = -1;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        if (msg.gadget.element != list->handle || list->index < 0) break;
-        showPicture(view, paths[static_cast<size_t>(list->index)], request->kind);
-        if (msg.gadget.event == kUgEventReleased) chosen = list->index, done = true;  // a double click
-        break;
-      case DialogStep::kKey:
-        if (msg.key.code == kUgKeyConfirm && list->index >= 0) chosen = list->index, done = true;
-        break;
-      case DialogStep::kOk:
-        chosen = list->index;
-        done = chosen >= 0;
-        break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer: {
+  const int32_t chosen = hostChooseFromList(
+      &d, list, [&](int32_t row) { showPicture(view, paths[static_cast<size_t>(row)], request->kind); },
+      [&](const GuiAnswer& scripted) {
         // media PATH: below the pool ("stills/a.png") or below KVHOME ("/imagepool/stills/a.png")
         std::string path = scripted.args.empty() ? "" : scripted.args[0];
         if (path.rfind(kPool, 0) != 0) path = std::string(kPool) + "/" + path;
         const auto found = std::find(paths.begin(), paths.end(), path);
-        if (scripted.verb == "media" && found != paths.end()) chosen = static_cast<int32_t>(found - paths.begin());
-        else hostDialogRefuse(&d, scripted);
-        done = true;
-        break;
-      }
-    }
-  }
+        return scripted.verb == "media" && found != paths.end() ? static_cast<int32_t>(found - paths.begin()) : -1;
+      });
   hostDialogClose(&d);
   if (chosen >= 0 && hostMediaNameMake(request->chosen.bytes, paths[static_cast<size_t>(chosen)]))
     request->status = kTxStatusChosen;

@@ -85,6 +85,36 @@ GuiGadget* added(HostDialog* d, GadgetKind kind, const GuiRect& r) {
 
 }  // namespace
 
+int32_t hostChooseFromList(HostDialog* d, const GuiGadget* list, const std::function<void(int32_t)>& shown,
+                           const std::function<int32_t(const GuiAnswer&)>& answered) {
+  int32_t chosen = -1;
+  UgMessage msg;
+  GuiAnswer scripted;
+  for (bool done = false; !done;) {
+    switch (hostDialogNext(d, &msg, &scripted)) {
+      case DialogStep::kGadget:
+        if (msg.gadget.element != list->handle || list->index < 0) break;
+        shown(list->index);
+        if (msg.gadget.event == kUgEventReleased) chosen = list->index, done = true;  // a double click
+        break;
+      case DialogStep::kKey:
+        if (msg.key.code == kUgKeyConfirm && list->index >= 0) chosen = list->index, done = true;
+        break;
+      case DialogStep::kOk:
+        chosen = list->index;
+        done = chosen >= 0;
+        break;
+      case DialogStep::kCancel: done = true; break;
+      case DialogStep::kAnswer:
+        chosen = answered(scripted);
+        if (chosen < 0) hostDialogRefuse(d, scripted);
+        done = true;
+        break;
+    }
+  }
+  return chosen;
+}
+
 GuiGadget* hostAddIcon(HostDialog* d, const GuiRect& r, const ResImage* image) {
   GuiGadget* g = added(d, GadgetKind::kIcon, r);
   if (g) {

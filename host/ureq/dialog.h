@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ enum class DialogStep { kGadget, kKey, kOk, kCancel, kAnswer };
 DialogStep hostDialogNext(HostDialog* d, UgMessage* message, GuiAnswer* answer);
 // Logs that a scripted answer does not fit this requester (which then cancels).
 void hostDialogRefuse(const HostDialog* d, const GuiAnswer& answer);
+// The loop of a requester that picks one row of a list: shown(row) runs whenever the
+// user selects a row; a double click, the confirm key or OK take the selected row;
+// a scripted answer gives its row through answered (-1: refused, and logged). The
+// row chosen, or -1 when cancelled.
+int32_t hostChooseFromList(HostDialog* d, const GuiGadget* list, const std::function<void(int32_t)>& shown,
+                           const std::function<int32_t(const GuiAnswer&)>& answered);
 
 // Gadgets only the host's requesters use, made on the dialog's content and drawn.
 GuiGadget* hostAddIcon(HostDialog* d, const GuiRect& r, const ResImage* image);

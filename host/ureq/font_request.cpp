@@ -59,35 +59,15 @@ int32_t ureqFontRequestExt(UreqFontRecord* record, int32_t) {
   }
   sample->field.editable = false;  // shows the font, nothing to type
   sample->field.fontPixels = m.fontPixels * 2;
-  auto showSample = [&] {
-    sample->field.fontFamily = families[static_cast<size_t>(std::max(0, list->index))];
+  const auto showSample = [&](int32_t row) {
+    sample->field.fontFamily = families[static_cast<size_t>(row)];
     guiDrawGadget(sample);
   };
-  showSample();
+  showSample(list->index);
   guiSetFocus(guiActiveRequest(), list);
-
-  int32_t chosen = -1;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        if (msg.gadget.element != list->handle) break;
-        showSample();
-        if (msg.gadget.event == kUgEventReleased) chosen = list->index, done = true;  // a double click
-        break;
-      case DialogStep::kKey:
-        if (msg.key.code == kUgKeyConfirm) chosen = list->index, done = true;
-        break;
-      case DialogStep::kOk: chosen = list->index, done = true; break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer:
-        chosen = scripted.verb == "font" && scripted.args.size() == 1 ? indexOf(families, scripted.args[0]) : -1;
-        if (chosen < 0) hostDialogRefuse(&d, scripted);
-        done = true;
-        break;
-    }
-  }
+  const int32_t chosen = hostChooseFromList(&d, list, showSample, [&](const GuiAnswer& scripted) {
+    return scripted.verb == "font" && scripted.args.size() == 1 ? indexOf(families, scripted.args[0]) : -1;
+  });
   hostDialogClose(&d);
   record->confirmed = chosen >= 0 ? 1 : 0;
   if (chosen >= 0)
