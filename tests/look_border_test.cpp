@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -13,6 +15,8 @@
 #include "core/session.h"
 #include "host/gx.h"
 #include "host/ug.h"
+#include "host/res.h"
+#include "lifecycle/host_facts.h"
 #include "look/look.h"
 #include "render/render_state.h"
 #include "support/test_home.h"
@@ -75,6 +79,14 @@ class LookShape : public ::testing::Test {
   Layer layer{};
   const uint32_t red = ugRGB2YUV(0xC04020FF);
   const uint32_t blue = ugRGB2YUV(0x2040E0FF);
+
+  // The render's brush, made from the operator's image table as a render makes it.
+  void useTheBorderBrush() {
+    ResImageTable* images = resLoadImages("montavo3");
+    ASSERT_NE(images, nullptr);
+    ASSERT_EQ(makeBorderBrush(images), 0);
+    resFreeImages(images);
+  }
 };
 
 TEST_F(LookShape, WithoutAMaskImageTheShapeIsTheAlpha) {
@@ -131,11 +143,13 @@ TEST_F(LookShape, BorderWidthIsTheEvenPercentOfTheSmallerSide) {
   for (const auto& c : cases) EXPECT_EQ(borderThickness(c[0], c[1], c[2]), c[3]) << c[0] << "x" << c[1] << " " << c[2] << "%";
 }
 
-// The stamping as the rule reads: the whole brush at every rim pixel, its pixels of
-// 255 setting the ring.
+// The stamping as the rule reads: the whole brush of d x d (d = 2b + 1) at every rim
+// pixel, its pixels of 128 and more (at least half covered) setting a ring 2b larger
+// than the shape.
 Plane referenceRing(const Plane& shape, int w, int h, const Plane& brush, int d) {
   const auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h ? shape[y * w + x] : 0; };
-  Plane ring((w + d) * (h + d), 0);
+  const int rw = w + d - 1;
+  Plane ring(rw * (h + d - 1), 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       bool rim = false;
@@ -144,14 +158,14 @@ Plane referenceRing(const Plane& shape, int w, int h, const Plane& brush, int d)
       if (!at(x, y) || !rim) continue;
       for (int by = 0; by < d; ++by)
         for (int bx = 0; bx < d; ++bx)
-          if (brush[by * d + bx] == 255) ring[(y + by) * (w + d) + x + bx] = 255;
+          if (brush[by * d + bx] >= 128) ring[(y + by) * rw + x + bx] = 255;
     }
   return ring;
 }
 
 TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
   std::mt19937 random(5);
-  const int d = 6;
+  const int d = 7;
   // A disc, a hollow square (two runs in its middle rows) and scattered values.
   Image* disc = discBrush(d);
   Plane discBytes(static_cast<uint8_t*>(disc->data), static_cast<uint8_t*>(disc->data) + d * d);
@@ -160,6 +174,8 @@ TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
   for (int y = 1; y < d - 1; ++y)
     for (int x = 1; x < d - 1; ++x) hollow[y * d + x] = 0;
   for (uint8_t& v : scattered) v = random() % 3 ? 255 : static_cast<uint8_t>(random() % 255);
+  scattered[3] = 128;  // the least value that stamps
+  scattered[4] = 127;
   // Shapes with holes and islands: each pixel set with chance 1 - 1 / density (0:
   // always). The wide ones have long solid runs and few holes; in some, rows repeat
   // the row above in stretches, as the sides of a rectangle do.
@@ -179,12 +195,12 @@ TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
           shape[y * w + x] = repeat ? shape[(y - 1) * w + x] : set ? static_cast<uint8_t>(1 + random() % 255) : 0;
         }
       }
-      Plane brushCopy = brush, shapeCopy = shape, ring((w + d) * (h + d), 0);
+      Plane brushCopy = brush, shapeCopy = shape, ring((w + d - 1) * (h + d - 1), 0);
       const MaskView brushView{brushCopy.data(), d, d};
       std::vector<BrushSpan> spans(static_cast<size_t>(brushSpans(brushView, nullptr)));
       brushSpans(brushView, spans.data());
       const MaskView shapeView{shapeCopy.data(), w, h};
-      const MaskView ringView{ring.data(), w + d, h + d};
+      const MaskView ringView{ring.data(), w + d - 1, h + d - 1};
       stampRim(shapeView, spans.data(), static_cast<int32_t>(spans.size()), ringView, {0, 4});
       stampRim(shapeView, spans.data(), static_cast<int32_t>(spans.size()), ringView, {4, h});
       EXPECT_EQ(ring, referenceRing(shape, w, h, brush, d)) << "density " << density << (repeatRows ? " repeated" : "");
@@ -192,7 +208,7 @@ TEST_F(LookShape, RimStampingMatchesThePlainStampExactly) {
 }
 
 TEST_F(LookShape, FivePercentBorderRingsA100By60PictureTo104By64) {
-  gRender.borderBrush = discBrush(4);  // 2b across: stamped as drawn
+  useTheBorderBrush();
   Image* picture = filled(100, 60, red);
   Image* mask = shapeMask(picture, &layer);
   layer.borderWidth = 5;
@@ -205,33 +221,100 @@ TEST_F(LookShape, FivePercentBorderRingsA100By60PictureTo104By64) {
     EXPECT_EQ(p->height, 64);
   }
   const Image* ring = bordered.ring;
-  // The brush's corner is at each rim pixel, so the band is two pixels wide on the
-  // left and top and one on the right and bottom; the shape's own pixels are cleared.
+  // The band is two pixels wide on all four sides; the shape's own pixels are cleared.
   Plane across(104, 0), down(64, 0);
-  across[0] = across[1] = across[102] = 255;
-  down[0] = down[1] = down[62] = 255;
+  across[0] = across[1] = across[102] = across[103] = 255;
+  down[0] = down[1] = down[62] = down[63] = 255;
   EXPECT_EQ(maskRow(ring, 30), across);
   EXPECT_EQ(maskColumn(ring, 50), down);
-  // The disc rounds the corners.
-  EXPECT_EQ(maskAt(ring, 0, 0), 0);
-  EXPECT_EQ(maskAt(ring, 1, 0), 255);
-  EXPECT_EQ(maskAt(ring, 0, 1), 255);
-  EXPECT_EQ(maskAt(ring, 102, 62), 0);
-  EXPECT_EQ(maskAt(ring, 101, 62), 255);
+  // The disc rounds all four corners alike: the outermost corner pixel stays clear,
+  // the pixels straight out from the shape's corner are set.
+  for (const auto& [x, y, dx, dy] : {std::array{0, 0, 1, 1}, {103, 0, -1, 1}, {0, 63, 1, -1}, {103, 63, -1, -1}}) {
+    EXPECT_EQ(maskAt(ring, x, y), 0) << x << "," << y;
+    EXPECT_EQ(maskAt(ring, x + 2 * dx, y), 255) << x << "," << y;
+    EXPECT_EQ(maskAt(ring, x, y + 2 * dy), 255) << x << "," << y;
+  }
 
   // The outer shape is the ring and the picture; the border colour shows on the ring.
   const Image* shape = bordered.shape;
-  for (int x = 0; x < 104; ++x) EXPECT_EQ(maskAt(shape, x, 30), x < 103 ? 255 : 0) << x;
+  for (int x = 0; x < 104; ++x) EXPECT_EQ(maskAt(shape, x, 30), 255) << x;
   EXPECT_EQ(maskAt(shape, 0, 0), 0);
-  EXPECT_EQ(maskAt(shape, 1, 0), 255);
+  EXPECT_EQ(maskAt(shape, 2, 0), 255);
   const Image* out = bordered.picture;
   EXPECT_EQ(wordAt(out, 50, 30), red);
   EXPECT_EQ(wordAt(out, 2, 2), red);
-  EXPECT_EQ(wordAt(out, 1, 30), blue);
-  EXPECT_EQ(wordAt(out, 102, 30), blue);
+  for (const int x : {0, 1, 102, 103}) EXPECT_EQ(wordAt(out, x, 30), blue) << x;
+  for (const int y : {0, 1, 62, 63}) EXPECT_EQ(wordAt(out, 50, y), blue) << y;
   EXPECT_EQ(wordAt(out, 0, 0), withAlpha(blue, 0));
-  EXPECT_EQ(wordAt(out, 103, 30), withAlpha(blue, 0));
   for (Image* p : {bordered.picture, bordered.shape, bordered.ring}) opFreeImage(p);
+}
+
+// Shapes for the band test: a plain rectangle, a rotated one (as a rotated layer's
+// alpha), and an ellipse with a notch cut into it (as a mask image leaves).
+Plane bandShape(int kind, int w, int h) {
+  Plane shape(w * h, 0);
+  const double cx = w / 2.0, cy = h / 2.0, angle = 0.5236;  // 30 degrees
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double px = x + 0.5 - cx, py = y + 0.5 - cy;
+      bool inside;
+      if (kind == 0) {
+        inside = true;
+      } else if (kind == 1) {
+        const double u = px * std::cos(angle) + py * std::sin(angle), v = -px * std::sin(angle) + py * std::cos(angle);
+        inside = std::abs(u) < w * 0.35 && std::abs(v) < h * 0.25;
+      } else {
+        const bool notch = py < 0 && std::abs(px) < -py * 0.5;
+        inside = px * px / (cx * cx) + py * py / (cy * cy) < 0.9 && !notch;
+      }
+      shape[y * w + x] = inside ? 255 : 0;
+    }
+  return shape;
+}
+
+TEST_F(LookShape, RingIsABandOfBPixelsOnEverySideOfAnyShape) {
+  useTheBorderBrush();
+  const char* names[] = {"rectangle", "rotated rectangle", "notched ellipse"};
+  const int w = 64, h = 42;
+  for (const int b : {1, 2, 3, 8, 20})
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(std::string(names[kind]) + ", b = " + std::to_string(b));
+      const Plane shape = bandShape(kind, w, h);
+      Image* mask = maskOf(w, h, shape);
+      Image* ring = stampedRing(mask, b);
+      ASSERT_NE(ring, nullptr);
+      ASSERT_EQ(ring->width, w + 2 * b);
+      ASSERT_EQ(ring->height, h + 2 * b);
+      // The shape's pixels in ring coordinates, those at its rim only: the nearest
+      // shape pixel to any pixel outside lies on the rim.
+      std::vector<std::pair<int, int>> rim;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          bool open = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = x + dx, ny = y + dy;
+              open = open || nx < 0 || ny < 0 || nx >= w || ny >= h || !shape[ny * w + nx];
+            }
+          if (shape[y * w + x] && open) rim.emplace_back(x + b, y + b);
+        }
+      int misses = 0, strays = 0;
+      for (int y = 0; y < ring->height; ++y)
+        for (int x = 0; x < ring->width; ++x) {
+          const int sx = x - b, sy = y - b;
+          if (sx >= 0 && sy >= 0 && sx < w && sy < h && shape[sy * w + sx]) continue;
+          double nearest = 1e9;
+          for (const auto& [rx, ry] : rim) nearest = std::min(nearest, std::hypot(x - rx, y - ry));
+          // Within b of the shape: always in the band; beyond b + 1: never, which
+          // also keeps the corners round.
+          if (nearest <= b && maskAt(ring, x, y) != 255) ++misses;
+          if (nearest > b + 1 && maskAt(ring, x, y) != 0) ++strays;
+        }
+      EXPECT_EQ(misses, 0);
+      EXPECT_EQ(strays, 0);
+      opFreeImage(ring);
+      opFreeImage(mask);
+    }
 }
 
 TEST_F(LookShape, BorderShowsThroughHolesAndFaintPixelsTurnTransparent) {

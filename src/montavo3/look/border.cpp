@@ -21,8 +21,11 @@ constexpr uint8_t kFaint = 10;
 
 bool isFaint(uint8_t value) { return value <= kFaint; }
 
-// Only fully set brush pixels stamp, so a scaled brush keeps its hard round outline.
-bool stamps(uint8_t brushValue) { return brushValue == 255; }
+// A scaled brush pixel stamps when the disc covers at least half of it: the disc's
+// outline then stays round at every size, and a brush of 3 x 3 still keeps its
+// middle row and column (which a rule of 255 alone loses to the area average).
+constexpr uint8_t kHalfCovered = 128;
+bool stamps(uint8_t brushValue) { return brushValue >= kHalfCovered; }
 
 // Borders so wide that the bordered picture could not be a host picture.
 constexpr uint32_t kWidestBorder = 16383;
@@ -240,6 +243,34 @@ int32_t borderThickness(int32_t width, int32_t height, int32_t borderWidth) {
   return b > kWidestBorder ? -1 : static_cast<int32_t>(b);
 }
 
+Image* stampedRing(const Image* mask, int32_t b) {
+  if (!gRender.borderBrush) {
+    MO3_ERROR("no border brush");
+    return nullptr;
+  }
+  // 2b + 1 across, stamped from b up and left of each rim pixel: centred on the rim
+  // pixel, the brush reaches b pixels out on every side.
+  const int32_t brushSize = 2 * b + 1;
+  Image* brush = resampledPicture(gRender.borderBrush, brushSize, brushSize, "border brush");
+  Image* ring = brush ? newPicture(mask->width + 2 * b, mask->height + 2 * b, kImageMask, "border ring") : nullptr;
+  if (!ring) {
+    freePictures({brush});
+    return nullptr;
+  }
+  const int32_t spanCount = brushSpans(maskView(brush), nullptr);
+  std::unique_ptr<BrushSpan[]> spans(new (std::nothrow) BrushSpan[static_cast<size_t>(spanCount)]);
+  if (!spans) {
+    MO3_ERROR("no memory for the border brush's %d spans", spanCount);
+    freePictures({brush, ring});
+    return nullptr;
+  }
+  brushSpans(maskView(brush), spans.get());
+  opFreeImage(brush);
+  const MaskView shape = maskView(mask);
+  stampRim(shape, spans.get(), spanCount, maskView(ring), allRows(shape));
+  return ring;
+}
+
 BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer) {
   const int32_t b = borderThickness(picture->width, picture->height, layer->borderWidth);
   if (b == 0) return {picture, mask, nullptr, 0};
@@ -248,31 +279,14 @@ BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer) {
               picture->height);
     return {};
   }
-  if (!gRender.borderBrush) {
-    MO3_ERROR("no border brush");
-    return {};
-  }
-  const int32_t width = picture->width + 2 * b;
-  const int32_t height = picture->height + 2 * b;
-  Image* brush = resampledPicture(gRender.borderBrush, 2 * b, 2 * b, "border brush");
-  Image* ring = brush ? newPicture(width, height, kImageMask, "border ring") : nullptr;
-  Image* outer = ring ? newUnclearedPicture(width, height, kImageMask, "bordered shape") : nullptr;
-  Image* border = outer ? borderPicture(layer, width, height) : nullptr;
+  Image* ring = stampedRing(mask, b);
+  Image* outer = ring ? newUnclearedPicture(ring->width, ring->height, kImageMask, "bordered shape") : nullptr;
+  Image* border = outer ? borderPicture(layer, ring->width, ring->height) : nullptr;
   if (!border) {
-    freePictures({brush, ring, outer});
+    freePictures({ring, outer});
     return {};
   }
-  const int32_t spanCount = brushSpans(maskView(brush), nullptr);
-  std::unique_ptr<BrushSpan[]> spans(new (std::nothrow) BrushSpan[static_cast<size_t>(spanCount)]);
-  if (!spans) {
-    MO3_ERROR("no memory for the border brush's %d spans", spanCount);
-    freePictures({brush, ring, outer, border});
-    return {};
-  }
-  brushSpans(maskView(brush), spans.get());
-  opFreeImage(brush);
   const MaskView shape = maskView(mask);
-  stampRim(shape, spans.get(), spanCount, maskView(ring), allRows(shape));
   splitRingAndShape(shape, maskView(ring), maskView(outer), allRows(maskView(ring)));
   const std::optional<uint32_t> colour =
       hasColourBorder(layer) ? std::optional<uint32_t>(layer->borderColour) : std::nullopt;

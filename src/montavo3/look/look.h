@@ -32,18 +32,20 @@ Image* shapeMask(const Image* picture, const Layer* layer);
 // ---------------------------------------------------------------------------
 // Border (look/border.cpp)
 
-// A run of brush pixels of 255 in one brush row: columns first .. last.
+// A run of stamping brush pixels (128 and up: at least half covered) in one brush
+// row: columns first .. last.
 struct BrushSpan {
   int32_t row;
   int32_t first;
   int32_t last;
 };
 
-// The brush's runs of 255, row by row, written to spans unless it is null; their number.
+// The brush's stamping runs, row by row, written to spans unless it is null; their number.
 int32_t brushSpans(MaskView brush, BrushSpan* spans);
 // Stamps the brush (as its spans) into the ring with its top-left corner at each rim
 // pixel of the shape: a non-zero pixel with a zero or missing neighbour. Stamped
-// pixels become 255; the ring is 2b larger than the shape for a brush of 2b.
+// pixels become 255. For a brush of 2b + 1 and a ring 2b larger than the shape, with
+// the shape centred in it, each stamp is centred on its rim pixel.
 void stampRim(MaskView shape, const BrushSpan* spans, int32_t spanCount, MaskView ring, RowRange shapeRows);
 // With the shape centred in the ring: the ring is cleared under the shape, and the
 // outer shape becomes 255 wherever the shape or the ring is non-zero, else 0.
@@ -54,6 +56,12 @@ void splitRingAndShape(MaskView shape, MaskView ring, MaskView outerShape, RowRa
 // the border picture's own pixels (a border image scaled into it).
 void paintBorder(YuvaView picture, MaskView shape, MaskView ring, std::optional<uint32_t> colour, YuvaView border,
                  RowRange borderRows);
+
+// The ring of width b around the shape M, before it is cleared under the shape: the
+// render's border brush scaled to 2b + 1 and stamped centred on every rim pixel, so
+// the band reaches b pixels out on every side, rounded. M's size + 2b; null when the
+// brush is missing or no memory (logged).
+Image* stampedRing(const Image* mask, int32_t b);
 
 // Border width b in output pixels for a W' x H' picture: the percentage of each side,
 // lowered to even, the smaller of the two; -1 when too wide for a host picture.
