@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "render_command.h"
 #include "support/media_probe.h"
+#include "support/mo3_command.h"
 #include "support/test_home.h"
 
 namespace fs = std::filesystem;
@@ -27,26 +28,6 @@ namespace {
 constexpr int kWidth = 64, kHeight = 36, kFrames = 10;
 constexpr uint32_t kBackground = 0x515AF0FFu;  // the background colour word (red)
 constexpr uint32_t kFill = 0xEB8080FFu;        // the layer's colour word (white)
-
-struct CommandRun {
-  int code;
-  std::string err;
-};
-
-// Runs mo3 with its stderr caught through a pipe (tests run in parallel: no shared files).
-CommandRun mo3(const std::string& args) {
-  const std::string command = std::string(MO3_BINARY_PATH) + " " + args + " 2>&1 >/dev/null";
-  CommandRun run{-1, {}};
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.err.append(buffer, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // A colour background and one colour-area layer, in a project of kFrames frames.
 std::string composition(const std::string& layerKeys) {

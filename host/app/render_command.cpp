@@ -5,6 +5,7 @@
 
 #include "core/session.h"
 #include "encode/video_writer.h"
+#include "format_frame.h"
 #include "host/op.h"
 #include "json_fields.h"
 #include "module.h"
@@ -71,6 +72,7 @@ OperatorContext renderContext(uint16_t action, bool preview) {
 
 // Both fields of one frame, interleaved: progressive formats ask twice for the
 // frame's moment (field 2f, parity 0 and 1), interlaced ones for fields 2f and 2f + 1.
+// A full render's frame is brought to the format's size; a preview stays as it is.
 Image* renderFrame(const OperatorModule& m, int32_t frame, bool preview, FieldPair* pair,
                    std::string* error) {
   const bool interlaced = hostSession().format.interlaced;
@@ -86,7 +88,8 @@ Image* renderFrame(const OperatorModule& m, int32_t frame, bool preview, FieldPa
       return nullptr;
     }
   }
-  Image* whole = opMakeFrame(pair->fields[0], pair->fields[1], 0, 0);
+  Image* whole = preview ? opMakeFrame(pair->fields[0], pair->fields[1], 0, 0)
+                         : formatFrame(pair->fields[0], pair->fields[1], hostSession().format);
   releaseFields(pair);
   if (!whole) *error = "the two fields of frame " + std::to_string(frame) + " do not make a frame";
   return whole;

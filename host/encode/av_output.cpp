@@ -73,6 +73,18 @@ void setEncoderOptions(VideoFileKind kind, AVDictionary** options) {
   }
 }
 
+// The pixel aspect (per mille) as the encoder takes it. FFmpeg's PNG encoder writes
+// the two terms as the pixels per unit across and down (the pHYs chunk), and more
+// pixels per unit means narrower pixels: a pixel's width to height is the inverse.
+AVRational sampleAspect(VideoFileKind kind, int32_t pixelAspect) {
+  AVRational r;
+  if (kind == VideoFileKind::kPngSequence)
+    av_reduce(&r.num, &r.den, 1000, pixelAspect, 1 << 16);
+  else
+    av_reduce(&r.num, &r.den, pixelAspect, 1000, 1 << 16);
+  return r;
+}
+
 // 4:2:0 halves the chroma lines of the frame, or of each field when interlaced.
 bool checkSubsampledSize(const AvOutput* out, AVPixelFormat pixels, int width, int height,
                          std::string* error) {
@@ -100,7 +112,7 @@ bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
   e->pix_fmt = choice.pixels;
   e->time_base = AVRational{1, out->settings.fps};
   e->framerate = AVRational{out->settings.fps, 1};
-  av_reduce(&e->sample_aspect_ratio.num, &e->sample_aspect_ratio.den, frame->pixelAspect, 1000, 1 << 16);
+  e->sample_aspect_ratio = sampleAspect(out->kind, frame->pixelAspect);
   if (choice.pixels != AV_PIX_FMT_RGB24) {
     e->color_range = AVCOL_RANGE_MPEG;
     e->colorspace = AVCOL_SPC_SMPTE170M;
@@ -123,6 +135,8 @@ bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
   out->stream = avformat_new_stream(out->muxer, nullptr);
   if (!out->stream) return fail(error, "out of memory");
   avcodec_parameters_from_context(out->stream->codecpar, e);
+  // Matroska takes the display size from the stream's aspect, not the codec's.
+  out->stream->sample_aspect_ratio = e->sample_aspect_ratio;
   out->stream->time_base = e->time_base;
   out->stream->avg_frame_rate = e->framerate;
   AVDictionary* muxerOptions = nullptr;
