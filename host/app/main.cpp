@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   renderCmd->add_option("--from", render.from, "first frame (default 0)")->check(CLI::NonNegativeNumber);
   renderCmd->add_option("--to", render.to, "last frame (default the effect's last)")->check(CLI::NonNegativeNumber);
   renderCmd->add_flag("--preview", render.preview, "render at the project's preview size");
+  renderCmd->add_option("--audio", render.audio, "whose sound: none, or a scene id (default the background scene's)");
   auto* guiSample = addGuiSampleCommand(app);
   EditOptions edit;
   auto* editCmd = addEditCommand(app, &edit);

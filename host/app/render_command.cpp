@@ -11,6 +11,7 @@
 #include "module.h"
 #include "project.h"
 #include "render_progress.h"
+#include "render_sound.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ enum class Outcome { kDone, kInterrupted, kFailed };
 
 // Actions 1, 3 and 2 over the range; action 2 follows action 1 whatever it answered,
 // so that the operator releases what it prepared.
-Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t last,
-                    VideoWriter* writer, FieldPair* pair, RenderProgress* progress, std::string* error) {
+Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t last, VideoWriter* writer,
+                    RenderSound* sound, FieldPair* pair, RenderProgress* progress, std::string* error) {
   Outcome outcome = Outcome::kDone;
   const OperatorContext begin = renderContext(kActionBeginRender, o.preview);
   if (m.action(&begin) != 0) {
@@ -109,7 +110,7 @@ Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t las
   }
   for (int32_t f = o.from; outcome == Outcome::kDone && f <= last; ++f) {
     Image* frame = renderFrame(m, f, o.preview, pair, error);
-    const bool written = frame && writeVideoFrame(writer, frame, error);
+    const bool written = frame && writeVideoFrame(writer, frame, error) && writeFrameSound(writer, sound, f, error);
     opFreeImage(frame);
     if (!written) {
       outcome = Outcome::kFailed;
@@ -141,13 +142,23 @@ int runRender(const RenderOptions& o) {
                     ": not a range of the effect's frames 0 to " + std::to_string(s.effect.frames - 1),
                 2);
 
+  SoundChoice choice;
+  if (!parseSoundChoice(o.audio, &choice))
+    return fail("--audio " + o.audio + ": not none or a scene id", 2);
   std::string error;
-  VideoWriter* writer = openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from}, &error);
-  if (!writer) return fail(error, 2);
+  RenderSound* sound = openOutputSound(o.output, choice, &error);
+  if (!error.empty()) return fail(error, 2);
+  const AudioFormat audio = sound ? renderSoundFormat(sound) : AudioFormat{};
+  VideoWriter* writer = openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from, audio}, &error);
+  if (!writer) {
+    closeRenderSound(sound);
+    return fail(error, 2);
+  }
   OperatorModule m;
   if (!loadOperatorModule(o.module.empty() ? defaultModulePath() : o.module, &m, &error)) {
     std::string ignored;
     closeVideoWriter(writer, &ignored);
+    closeRenderSound(sound);
     return fail(error, 1);
   }
 
@@ -158,12 +169,13 @@ int runRender(const RenderOptions& o) {
   Outcome outcome;
   {
     InterruptGuard interrupt;
-    outcome = renderRange(m, o, last, writer, &pair, &progress, &error);
+    outcome = renderRange(m, o, last, writer, sound, &pair, &progress, &error);
   }
   endProgress(progress);
   hostSession().outputSink = nullptr;
   releaseFields(&pair);
   unloadOperatorModule(&m);
+  closeRenderSound(sound);
 
   const int64_t written = videoFramesWritten(writer);
   std::string closeError;

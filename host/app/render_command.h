@@ -12,9 +12,11 @@ struct RenderOptions {
   int32_t from = 0;    // first frame of the effect to render
   int32_t to = -1;     // last frame; -1: the effect's last
   bool preview = false;  // fields at the host's preview size
+  std::string audio;     // whose sound: empty for the background scene's, "none", or a scene id
 };
 
-// Action 1, action 3 for both fields of every frame in the range, action 2. The
+// Action 1, action 3 for both fields of every frame in the range, action 2, with the
+// sound of those frames in outputs that carry sound. The
 // exit code: 0 done; 2 bad input, a bad range or an output that cannot be written
 // (found before anything is rendered); 130 stopped by Ctrl-C after a whole frame,
 // with the frames done finished as a playable file; 1 any other failure.

@@ -85,6 +85,10 @@ AVRational sampleAspect(VideoFileKind kind, int32_t pixelAspect) {
   return r;
 }
 
+bool hasSound(const AvOutput* out) {
+  return out->settings.audio.channels > 0 && videoFileCarriesSound(out->kind);
+}
+
 // 4:2:0 halves the chroma lines of the frame, or of each field when interlaced.
 bool checkSubsampledSize(const AvOutput* out, AVPixelFormat pixels, int width, int height,
                          std::string* error) {
@@ -139,6 +143,8 @@ bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
   out->stream->sample_aspect_ratio = e->sample_aspect_ratio;
   out->stream->time_base = e->time_base;
   out->stream->avg_frame_rate = e->framerate;
+  if (hasSound(out) && !openAudioEncoder(&out->audio, out->muxer, out->kind, out->settings.audio, error))
+    return false;
   AVDictionary* muxerOptions = nullptr;
   if (out->kind == VideoFileKind::kPngSequence)
     av_dict_set_int(&muxerOptions, "start_number", out->settings.firstNumber, 0);
@@ -196,15 +202,22 @@ bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error) {
   return drainPackets(out, error);
 }
 
+bool writeAvSound(AvOutput* out, const float* samples, int64_t count, std::string* error) {
+  if (!out->started || !out->audio.encoder) return true;
+  return writeAudioSamples(&out->audio, out->muxer, samples, count, error);
+}
+
 bool closeAvOutput(AvOutput* out, std::string* error) {
   bool ok = true;
   if (out->started) {
     const int flushed = avcodec_send_frame(out->encoder, nullptr);
     ok = flushed >= 0 ? drainPackets(out, error) : fail(error, "encoding failed: " + avError(flushed));
+    if (ok && out->audio.encoder) ok = finishAudioEncoder(&out->audio, out->muxer, error);
     const int r = av_write_trailer(out->muxer);
     if (ok && r < 0) ok = fail(error, "cannot finish " + out->settings.path + ": " + avError(r));
   }
   closeFrameConverter(&out->converter);
+  closeAudioEncoder(&out->audio);
   avcodec_free_context(&out->encoder);
   av_packet_free(&out->packet);
   if (out->muxer) {

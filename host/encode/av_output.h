@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "encode/audio_encoder.h"
 #include "encode/frame_convert.h"
 #include "encode/video_writer.h"
 
@@ -20,6 +21,7 @@ struct AvOutput {
   AVStream* stream = nullptr;
   AVPacket* packet = nullptr;
   FrameConverter converter;
+  AudioEncoder audio;  // set up with the encoder when the settings ask for sound
   int64_t nextPts = 0;
   bool started = false;  // the header is written
 };
@@ -28,5 +30,7 @@ struct AvOutput {
 bool openAvOutput(AvOutput* out, VideoFileKind kind, const VideoWriterSettings& settings,
                   std::string* error);
 bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error);
+// Samples of the sound, once the first frame is written; nothing without sound.
+bool writeAvSound(AvOutput* out, const float* samples, int64_t count, std::string* error);
 // Flushes the encoder and writes the trailer when a frame was written; frees all.
 bool closeAvOutput(AvOutput* out, std::string* error);

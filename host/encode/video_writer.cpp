@@ -100,6 +100,18 @@ bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
   return true;
 }
 
+bool videoFileCarriesSound(VideoFileKind kind) {
+  return kind == VideoFileKind::kMp4 || kind == VideoFileKind::kMkv;
+}
+
+bool writeVideoSound(VideoWriter* w, const float* samples, int64_t count, std::string* error) {
+  if (!w->failure.empty()) return fail(error, w->failure);
+  if (w->raw || w->frames == 0) return true;
+  if (writeAvSound(&w->av, samples, count, error)) return true;
+  w->failure = *error;
+  return false;
+}
+
 int64_t videoFramesWritten(const VideoWriter* w) { return w->frames; }
 
 bool closeVideoWriter(VideoWriter* w, std::string* error) {

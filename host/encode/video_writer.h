@@ -1,9 +1,11 @@
-// Writing rendered type-1 frames to a video file, a PNG sequence or raw words.
+// Writing rendered type-1 frames, and their sound, to a video file, a PNG sequence or
+// raw words.
 //
 // The kind of output follows the path: `.mp4` is H.264 (yuv420p), `.mkv` is FFV1
 // (yuva444p, so every byte of every word survives), a name with a `%d` conversion
 // and `.png` is a PNG sequence (RGB), `.yuva` is the frames' words as they are, row
-// after row and frame after frame. YUV outputs are tagged studio-range BT.601,
+// after row and frame after frame. Sound goes into .mp4 as AAC and into .mkv as FLAC;
+// the other kinds carry none. YUV outputs are tagged studio-range BT.601,
 // which is what type-1 words hold. Calls never throw; failures come back as false
 // or null with a one-line reason.
 #pragma once
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "host/op.h"
+#include "media/audio.h"
 
 enum class VideoFileKind { kMp4, kMkv, kPngSequence, kRawYuva };
 
@@ -23,7 +26,11 @@ struct VideoWriterSettings {
   int32_t fps = 25;
   bool interlaced = false;  // frames hold two fields, the first field's lines on top
   int32_t firstNumber = 0;  // PNG sequences: the number in the first file's name
+  AudioFormat audio;        // the sound's; channels 0 for none
 };
+
+// Whether outputs of this kind carry sound.
+bool videoFileCarriesSound(VideoFileKind kind);
 
 struct VideoWriter;
 
@@ -32,6 +39,9 @@ struct VideoWriter;
 VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* error);
 // Appends one type-1 frame; the first frame fixes the size of all of them.
 bool writeVideoFrame(VideoWriter* writer, const Image* frame, std::string* error);
+// Appends `count` interleaved samples (per channel) of the sound, after the first
+// frame; ignored by a writer opened without sound.
+bool writeVideoSound(VideoWriter* writer, const float* samples, int64_t count, std::string* error);
 int64_t videoFramesWritten(const VideoWriter* writer);
 // Finishes the output (flushes the encoder, writes the trailer) and frees the
 // writer. A writer that was given no frame removes the file it created.
