@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "cpu_features.h"
 #include "host/gx.h"
 #include "render/alpha_blit.h"
 #include "render/alpha_blit_avx2.h"
@@ -66,7 +67,7 @@ MO3_AVX2 void divideEverySumBy255(std::vector<uint16_t>* quotients) {
 // The vector kernels' division, over every 16-bit value (byte-times-byte sums reach
 // 65025).
 TEST(BlendKernel, DivisionBy255IsExactForEverySum) {
-  if (!haveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!cpuFeatures().avx2) GTEST_SKIP() << "no AVX2 on this processor";
   std::vector<uint16_t> quotients(65536);
   for (size_t x = 0; x < quotients.size(); ++x) quotients[x] = static_cast<uint16_t>(x);
   divideEverySumBy255(&quotients);

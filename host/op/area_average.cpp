@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "cpu_features.h"
+
 namespace {
 
 // Blocks of up to this many pixels are averaged: the sums of a block's channels then
@@ -93,7 +95,6 @@ bool isAreaReduction(const PixelView& from, const PixelView& to) {
 }
 
 void areaAverage(const PixelView& from, const PixelView& to, int32_t bytesPerPixel) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
   const int32_t kx = from.width / to.width;
   const int32_t ky = from.height / to.height;
   const int32_t n = kx * ky;
@@ -103,7 +104,7 @@ void areaAverage(const PixelView& from, const PixelView& to, int32_t bytesPerPix
     gArea.meansOf = n;
   }
   gArea.columnSums.resize(static_cast<size_t>(from.width) * bytesPerPixel);
-  const bool vector = avx2 && bytesPerPixel == 4 && kx == 3 && gArea.multiplier != 0;
+  const bool vector = cpuFeatures().avx2 && bytesPerPixel == 4 && kx == 3 && gArea.multiplier != 0;
   for (int32_t y = 0; y < to.height; ++y) {
     const int32_t x0 = vector ? areaAverage3WideAvx2(from, to, y, ky, static_cast<uint16_t>(n / 2),
                                                      gArea.multiplier)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cpu_features.h"
 #include "geometry/rotate_sample.h"
 
 namespace {
@@ -87,12 +88,8 @@ void sampledColumns(const RotationMap& m, int32_t i, int32_t sourceWidth, int32_
 }
 
 RotateKernel fastestRotateKernel() {
-  static const RotateKernel fastest =
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-              __builtin_cpu_supports("avx512dq")
-          ? RotateKernel::kAvx512
-          : __builtin_cpu_supports("avx2") ? RotateKernel::kAvx2 : RotateKernel::kPortable;
-  return fastest;
+  const CpuFeatures& cpu = cpuFeatures();
+  return cpu.avx512 ? RotateKernel::kAvx512 : cpu.avx2 ? RotateKernel::kAvx2 : RotateKernel::kPortable;
 }
 
 void rotateWordRows(YuvaView source, YuvaView result, const RotationMap& map, RowRange rows,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cpu_features.h"
 #include "render/alpha_blit_avx2.h"
 #include "util/log.h"
 
@@ -10,7 +11,7 @@ void blendOverRows(YuvaView source, YuvaView destination, const BlitRect& r, Row
   for (int32_t y = rows.begin; y < rows.end; ++y) {
     const uint32_t* s = source.row(r.sourceY + y) + r.sourceX;
     uint32_t* d = destination.row(r.destinationY + y) + r.destinationX;
-    for (int32_t x = haveAvx2() ? blendOverColumnsAvx2(s, d, r.width) : 0; x < r.width; ++x)
+    for (int32_t x = cpuFeatures().avx2 ? blendOverColumnsAvx2(s, d, r.width) : 0; x < r.width; ++x)
       d[x] = blendOver(s[x], d[x]);
   }
 }

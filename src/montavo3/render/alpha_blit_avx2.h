@@ -1,5 +1,5 @@
 // The AVX2 row kernels of alpha blending and layer opacity, and the exact division by
-// 255 they share. Callers call the kernels only where haveAvx2().
+// 255 they share. Callers call the kernels only where cpuFeatures().avx2.
 #pragma once
 
 #include <immintrin.h>
@@ -8,12 +8,6 @@
 #include <cstdint>
 
 #define MO3_AVX2 __attribute__((target("avx2")))
-
-// Whether this processor runs AVX2, asked once.
-inline bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
 
 // x / 255 truncated in every 16-bit lane, for any x up to 65535 (a byte times a byte is
 // at most 65025): the high half of x * 0x8081, shifted right by 7, is
