@@ -86,7 +86,7 @@ void freeAll(std::vector<Image*>* fields) {
 int32_t opPreview(int32_t) {
   HostSession& s = hostSession();
   if (!s.operatorAction) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "opPreview: no operator module to play");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "opPreview: no operator module to play");
     return -1;
   }
   std::vector<Image*> fields;

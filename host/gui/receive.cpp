@@ -34,7 +34,7 @@ void answerDialog(GuiRequest* r) {
     guiActivateGadget(g);
     return;
   }
-  loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000,
+  loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                 "answer \"%s\" does not fit the requester \"%s\"; closing it", a.verb.c_str(),
                 titleOf(r).c_str());
   guiPostClose(r);
@@ -43,7 +43,7 @@ void answerDialog(GuiRequest* r) {
 // Out of input for good (headless): the waiting request is told to close.
 void closeForLackOfInput(GuiRequest* r) {
   if (!r->noAnswerLogged)
-    loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                   r->fullScreen ? "headless: no more input for \"%s\"; closing it"
                                 : "headless: the requester \"%s\" has no answer; cancelled",
                   titleOf(r).c_str());

@@ -22,7 +22,7 @@ void guiHoldRefresh() { ++guiState().refreshHolds; }
 void guiReleaseRefresh() {
   GuiState& s = guiState();
   if (s.refreshHolds == 0) {
-    loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                   "screen updates released without a hold");
     return;
   }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kModule = 0x3780000;
-
 bool tokenize(const std::string& line, std::vector<std::string>* words, std::string* error) {
   size_t i = 0;
   while (i < line.size()) {
@@ -186,7 +184,7 @@ bool target(const GuiScriptStep& s, size_t first, GuiRect* at, GuiGadget** gadge
 }
 
 bool fail(const GuiScriptStep& s, const std::string& why) {
-  loggerMessage(kLogError, __LINE__, "gui", kModule, "script line %d (%s): %s", s.line,
+  loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "script line %d (%s): %s", s.line,
                 s.command.c_str(), why.c_str());
   return false;
 }

@@ -88,7 +88,7 @@ void select(Tiles* t, uint32_t id) {
 uint32_t runSceneRequester(uint32_t startId) {
   const std::vector<HostScene>& scenes = hostSession().scenes;
   if (scenes.empty()) {
-    loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000, "scene requester: the project has no scenes");
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "scene requester: the project has no scenes");
     return 0;
   }
   uint32_t selected = startId ? startId : hostSession().activeScene;

@@ -19,8 +19,6 @@ struct MsgQ {
 
 namespace {
 
-constexpr uint32_t kModule = 0x3780000;
-
 // Queues handed out and not yet deleted, so that a stale pointer is refused.
 std::unordered_set<const MsgQ*>& liveQueues() {
   static std::unordered_set<const MsgQ*> queues;
@@ -29,7 +27,7 @@ std::unordered_set<const MsgQ*>& liveQueues() {
 
 bool sizeAccepted(const MsgQ* q, int32_t size) {
   if (size == q->messageSize) return true;
-  loggerMessage(kLogWarning, __LINE__, "msgq", kModule,
+  loggerMessage(kLogWarning, __LINE__, "msgq", kLogOperatorModule,
                 "message of %d bytes dropped; the queue takes %d", size, q->messageSize);
   return false;
 }
@@ -38,7 +36,7 @@ bool sizeAccepted(const MsgQ* q, int32_t size) {
 
 MsgQ* msgQCreate(int32_t maxMessages, int32_t messageSize, int32_t flags) {
   if (maxMessages <= 0 || messageSize <= 0) {
-    loggerMessage(kLogError, __LINE__, "msgq", kModule, "cannot make a queue of %d x %d bytes",
+    loggerMessage(kLogError, __LINE__, "msgq", kLogOperatorModule, "cannot make a queue of %d x %d bytes",
                   maxMessages, messageSize);
     return nullptr;
   }
@@ -53,7 +51,7 @@ MsgQ* msgQCreate(int32_t maxMessages, int32_t messageSize, int32_t flags) {
 
 int32_t msgQDelete(MsgQ* queue) {
   if (!msgQIsLive(queue)) {
-    loggerMessage(kLogWarning, __LINE__, "msgq", kModule, "delete of a queue that is not live");
+    loggerMessage(kLogWarning, __LINE__, "msgq", kLogOperatorModule, "delete of a queue that is not live");
     return -1;
   }
   liveQueues().erase(queue);
@@ -86,7 +84,7 @@ int32_t msgQSendCoalesced(MsgQ* queue, const void* message, int32_t size,
   }
   if (static_cast<int32_t>(queue->messages.size()) >= queue->maxMessages) {
     if (!queue->fullLogged)
-      loggerMessage(kLogWarning, __LINE__, "msgq", kModule,
+      loggerMessage(kLogWarning, __LINE__, "msgq", kLogOperatorModule,
                     "queue full (%d messages); new messages are lost", queue->maxMessages);
     queue->fullLogged = true;
     return -1;

@@ -62,7 +62,7 @@ ResImageTable* resLoadImages(const char* name) {
   if (path.empty()) return nullptr;
   std::ifstream in(path);
   if (!in) {
-    loggerMessage(kLogError, __LINE__, "res", 0x3780000, "no image table %s", path.c_str());
+    loggerMessage(kLogError, __LINE__, "res", kLogOperatorModule, "no image table %s", path.c_str());
     return nullptr;
   }
   std::stringstream text;
@@ -70,7 +70,7 @@ ResImageTable* resLoadImages(const char* name) {
   std::vector<IconDrawing> drawings;
   std::string error;
   if (!iconParseScript(text.str(), &drawings, &error)) {
-    loggerMessage(kLogError, __LINE__, "res", 0x3780000, "%s: %s", path.c_str(), error.c_str());
+    loggerMessage(kLogError, __LINE__, "res", kLogOperatorModule, "%s: %s", path.c_str(), error.c_str());
     return nullptr;
   }
   auto* table = new (std::nothrow) ResImageTable;

@@ -17,7 +17,7 @@ std::string resResourceDir() {
 std::string resTableFile(const char* name, const char* file) {
   if (!name || !*name || std::strchr(name, '/') || std::strcmp(name, "..") == 0 ||
       std::strcmp(name, ".") == 0) {
-    loggerMessage(kLogError, __LINE__, "res", 0x3780000, "bad resource table name \"%s\"",
+    loggerMessage(kLogError, __LINE__, "res", kLogOperatorModule, "bad resource table name \"%s\"",
                   name ? name : "(null)");
     return {};
   }

@@ -58,7 +58,7 @@ ResStringTable* resLoadStrings(const char* name) {
   if (path.empty()) return nullptr;
   std::ifstream in(path);
   if (!in) {
-    loggerMessage(kLogError, __LINE__, "res", 0x3780000, "no string table %s", path.c_str());
+    loggerMessage(kLogError, __LINE__, "res", kLogOperatorModule, "no string table %s", path.c_str());
     return nullptr;
   }
   auto* table = new (std::nothrow) ResStringTable;
@@ -66,7 +66,7 @@ ResStringTable* resLoadStrings(const char* name) {
   std::string line;
   for (int lineNumber = 1; std::getline(in, line); ++lineNumber)
     if (!readLine(line, table))
-      loggerMessage(kLogWarning, __LINE__, "res", 0x3780000, "%s:%d: not \"NUMBER TEXT\"",
+      loggerMessage(kLogWarning, __LINE__, "res", kLogOperatorModule, "%s:%d: not \"NUMBER TEXT\"",
                     path.c_str(), lineNumber);
   return table;
 }

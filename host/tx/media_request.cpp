@@ -139,7 +139,7 @@ void txFreeRequest(TxRequest* request) { delete request; }
 int32_t txRequest(TxRequest* request, int32_t) {
   const char* home = std::getenv("KVHOME");
   if (!request || !home || !*home) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "media request without a request or KVHOME");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "media request without a request or KVHOME");
     return -1;
   }
   request->status = 0;

@@ -12,12 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kModule = 0x3780000;
-
 GuiGadget* find(UgPanel* panel, UgElementHandle element, const char* call) {
   GuiGadget* g = guiPanelGadget(panel, element);
   if (!g && element != kUgNoElement)
-    loggerMessage(kLogWarning, __LINE__, "gui", kModule, "%s: element %d is not on that panel",
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "%s: element %d is not on that panel",
                   call, element);
   return g;
 }
@@ -78,7 +76,7 @@ int32_t ugChangeElement(UgPanel* panel, UgElementHandle element, int32_t attribu
   GuiGadget* g = find(panel, element, "ugChangeElement");
   if (!g) return -1;
   if (!apply(g, attribute, value)) {
-    loggerMessage(kLogWarning, __LINE__, "gui", kModule,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                   "ugChangeElement: attribute %d with value %ld refused", attribute,
                   static_cast<long>(value));
     return -1;
@@ -109,6 +107,6 @@ int32_t ugActivateElement(UgPanel* panel, UgElementHandle element) {
 
 int32_t ugActivateVirtualSlider(UgPanel* panel) {
   if (guiVirtualSliderStart(panel)) return 0;
-  loggerMessage(kLogWarning, __LINE__, "gui", kModule, "ugActivateVirtualSlider: the panel has none");
+  loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "ugActivateVirtualSlider: the panel has none");
   return -1;
 }

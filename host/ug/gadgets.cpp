@@ -14,7 +14,7 @@ namespace {
 GuiGadget* add(UgPanel* panel, GadgetKind kind, int32_t x, int32_t y, int32_t w, int32_t h,
                uint32_t flags, const UgGadExt* ext) {
   GuiGadget* g = guiAddGadget(panel, kind, {x, y, w, h}, flags, ext);
-  if (!g) loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000, "gadget on a panel that is not on the screen");
+  if (!g) loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "gadget on a panel that is not on the screen");
   return g;
 }
 
@@ -84,7 +84,7 @@ UgElementHandle ugAddPopup(UgPanel* panel, int32_t x, int32_t y, int32_t width, 
     for (int32_t i = 0; entries && i < count; ++i)
       g->entries.push_back({entries[i].text ? entries[i].text : u"", entries[i].image});
     if (index < 0 || index >= count)
-      loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000, "popup index %d of %d entries", index, count);
+      loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "popup index %d of %d entries", index, count);
     g->index = std::clamp(index, 0, std::max(0, count - 1));
   }
   return shown(g);

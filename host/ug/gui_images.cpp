@@ -13,7 +13,7 @@ const ResImage* guiHostIcon(int32_t number) {
   const ResImage* image = resGetImage(table, number);
   static std::set<int32_t> missing;
   if (!image && missing.insert(number).second)
-    loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000, "no GUI image %d", number);
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "no GUI image %d", number);
   return image;
 }
 

@@ -8,7 +8,7 @@
 int32_t ugMsgQReceive(UgMessage* message, int32_t timeout) {
   GuiRequest* active = guiActiveRequest();
   if (!active) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "ugMsgQReceive without a request");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ugMsgQReceive without a request");
     return -1;
   }
   return guiReceive(active->queue, message, timeout);

@@ -11,13 +11,11 @@
 
 namespace {
 
-constexpr uint32_t kModule = 0x3780000;
-
 int32_t tabStripHeight() { return guiMetrics().rowHeight + guiMetrics().gap; }
 
 bool usablePanel(const UgPanel* panel, const char* call) {
   if (guiPanelIsLive(panel)) return true;
-  loggerMessage(kLogWarning, __LINE__, "gui", kModule, "%s: not a panel on the screen", call);
+  loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "%s: not a panel on the screen", call);
   return false;
 }
 
@@ -39,7 +37,7 @@ UgPanel* ugCreatePanel(UgPanel* parent, int32_t x, int32_t y, int32_t width, int
                        uint32_t flags, uint32_t) {
   if (!usablePanel(parent, "ugCreatePanel")) return nullptr;
   if (width <= 0 || height <= 0) {
-    loggerMessage(kLogError, __LINE__, "gui", kModule, "ugCreatePanel: size %d x %d", width, height);
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ugCreatePanel: size %d x %d", width, height);
     return nullptr;
   }
   PanelStyle style = PanelStyle::kPlain;
@@ -57,7 +55,7 @@ UgPanel* ugCreatePanel(UgPanel* parent, int32_t x, int32_t y, int32_t width, int
 int32_t ugRemovePanel(UgPanel* panel) {
   if (!usablePanel(panel, "ugRemovePanel")) return -1;
   if (!panel->parent) {
-    loggerMessage(kLogWarning, __LINE__, "gui", kModule,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                   "ugRemovePanel: a request's own panel goes with ureqDeleteRequest");
     return -1;
   }

@@ -10,12 +10,6 @@
 #include "host/msgq.h"
 #include "xc/utf.h"
 
-namespace {
-
-constexpr uint32_t kModule = 0x3780000;
-
-}  // namespace
-
 bool hostDialogOpen(HostDialog* d, const char* name, const XChar* title, int32_t width,
                     int32_t height, DialogButtons buttons, const XChar* okText) {
   d->name = name;
@@ -30,7 +24,7 @@ bool hostDialogOpen(HostDialog* d, const char* name, const XChar* title, int32_t
   d->request.flags = flags[static_cast<int>(buttons)];
   d->request.title = title;
   if (!d->queue || ureqCreateRequest(&d->request) != 0) {
-    loggerMessage(kLogError, __LINE__, "gui", kModule, "the %s requester cannot be shown", name);
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "the %s requester cannot be shown", name);
     hostDialogClose(d);
     return false;
   }
@@ -70,7 +64,7 @@ DialogStep hostDialogNext(HostDialog* d, UgMessage* message, GuiAnswer* answer) 
 }
 
 void hostDialogRefuse(const HostDialog* d, const GuiAnswer& answer) {
-  loggerMessage(kLogWarning, __LINE__, "gui", kModule,
+  loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                 "answer \"%s\" does not fit the %s requester; cancelled", answer.verb.c_str(),
                 d->name.c_str());
 }
@@ -180,7 +174,7 @@ bool hostCopyText8(const std::u16string& text, char* buffer, int32_t size, const
   utf16ToUtf8(text, &utf8);
   const bool fits = utf8.size() < static_cast<size_t>(size);
   if (!fits) {
-    loggerMessage(kLogWarning, __LINE__, "gui", kModule, "%s of %zu bytes cut to %d", what,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "%s of %zu bytes cut to %d", what,
                   utf8.size(), size - 1);
     size_t n = static_cast<size_t>(size - 1);
     while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;  // whole characters
@@ -194,7 +188,7 @@ bool hostCopyText16(const std::u16string& text, XChar* buffer, int32_t capacity,
   if (!buffer || capacity <= 0) return false;
   const bool fits = text.size() < static_cast<size_t>(capacity);
   if (!fits)
-    loggerMessage(kLogWarning, __LINE__, "gui", kModule, "%s of %zu characters cut to %d", what,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "%s of %zu characters cut to %d", what,
                   text.size(), capacity - 1);
   xcsncpyz(buffer, text.c_str(), static_cast<size_t>(capacity));
   return fits;

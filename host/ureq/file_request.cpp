@@ -32,7 +32,7 @@ std::vector<std::string> folderNames(const std::string& folder) {
     names.push_back(e.path().stem().string());
   }
   if (ec)
-    loggerMessage(kLogInfo, __LINE__, "gui", 0x3780000, "file requester: %s: %s", folder.c_str(),
+    loggerMessage(kLogInfo, __LINE__, "gui", kLogOperatorModule, "file requester: %s: %s", folder.c_str(),
                   ec.message().c_str());
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -52,7 +52,7 @@ bool usableName(const std::u16string& name) {
 int32_t ureqFileRequest(UreqFileRecord* record) {
   if (!record || !record->directory || !record->name || record->nameSize <= 0 ||
       record->mode < kUreqFileLoad || record->mode > kUreqFileDelete) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "ureqFileRequest: unusable record");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ureqFileRequest: unusable record");
     return -1;
   }
   const bool saving = record->mode == kUreqFileSave;

@@ -29,12 +29,12 @@ int32_t indexOf(const std::vector<std::string>& families, const std::string& nam
 
 int32_t ureqFontRequestExt(UreqFontRecord* record, int32_t) {
   if (!record || !record->chosen || record->maxLength <= 0) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "ureqFontRequestExt: unusable record");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ureqFontRequestExt: unusable record");
     return -1;
   }
   const std::vector<std::string> families = textFontFamilies();
   if (families.empty()) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "font requester: fontconfig knows no fonts");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "font requester: fontconfig knows no fonts");
     return -1;
   }
   std::string current;

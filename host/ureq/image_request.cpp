@@ -32,7 +32,7 @@ GuiRect clampCrop(const GuiRect& c, const GuiPicture& p) {
 int32_t ureqImageRequest(UreqImageRecord* record) {
   GuiPicture picture;
   if (!record || !guiPictureFromImage(&picture, record->picture)) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "ureqImageRequest without a type-1 picture");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ureqImageRequest without a type-1 picture");
     return -1;
   }
   if (record->pictureAspect > 0 && record->screenAspect > 0)

@@ -18,7 +18,7 @@ std::u16string countText(size_t n, int32_t max) {
 
 int32_t runKeyRequest(XChar* text, int32_t maxLength, const XChar* font, int32_t* confirmed) {
   if (!text || maxLength <= 0 || !confirmed) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "key requester: unusable record");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "key requester: unusable record");
     return -1;
   }
   const GuiMetrics m = guiMetrics();
@@ -30,7 +30,7 @@ int32_t runKeyRequest(XChar* text, int32_t maxLength, const XChar* font, int32_t
   if (!hostDialogOpen(&d, "key", u"Text", width, height, DialogButtons::kOkCancel)) return -1;
   std::u16string start(text);
   if (static_cast<int32_t>(start.size()) > maxLength) {
-    loggerMessage(kLogWarning, __LINE__, "gui", 0x3780000, "key requester: text of %zu characters cut to %d",
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule, "key requester: text of %zu characters cut to %d",
                   start.size(), maxLength);
     start.resize(static_cast<size_t>(maxLength));
   }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kModule = 0x3780000;
 // Flag bits: a full-screen request, and a dialog's OK and Cancel buttons.
 constexpr uint32_t kFullScreenBit = 0x2000;
 constexpr uint32_t kOkBit = 0x8;
@@ -51,17 +50,17 @@ void dropTransientState() {
 int32_t ureqCreateRequest(UreqRequest* record) {
   if (!record) return -1;
   if (record->panel && requestOf(record)) {
-    loggerMessage(kLogWarning, __LINE__, "gui", kModule,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                   "ureqCreateRequest: the record's request is already shown");
     return -1;
   }
   if (!msgQIsLive(record->queue)) {
-    loggerMessage(kLogError, __LINE__, "gui", kModule, "ureqCreateRequest: no live message queue");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ureqCreateRequest: no live message queue");
     return -1;
   }
   const bool fullScreen = (record->flags & kFullScreenBit) != 0;
   if (!fullScreen && (record->width <= 0 || record->height <= 0)) {
-    loggerMessage(kLogError, __LINE__, "gui", kModule, "ureqCreateRequest: dialog of %d x %d",
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ureqCreateRequest: dialog of %d x %d",
                   record->width, record->height);
     return -1;
   }
@@ -95,7 +94,7 @@ int32_t ureqCreateRequest(UreqRequest* record) {
 int32_t ureqDeleteRequest(UreqRequest* record) {
   GuiRequest* r = record ? requestOf(record) : nullptr;
   if (!r) {
-    loggerMessage(kLogWarning, __LINE__, "gui", kModule,
+    loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
                   "ureqDeleteRequest: the record's request is not shown");
     return -1;
   }

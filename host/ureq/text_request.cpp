@@ -42,7 +42,7 @@ std::vector<std::u16string> buttonTexts(uint32_t flags) {
 
 int32_t ureqTextRequest(UreqTextRecord* record) {
   if (!record || (!record->text && !record->title)) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "ureqTextRequest without a text");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "ureqTextRequest without a text");
     return -1;
   }
   std::vector<std::u16string> labels = buttonTexts(record->flags);

@@ -67,7 +67,7 @@ uint32_t swatchColour(const UtStyle* style, int32_t offset) {
 
 int32_t utStyleRequest(UtStyleRequest* request) {
   if (!request || !request->style) {
-    loggerMessage(kLogError, __LINE__, "gui", 0x3780000, "utStyleRequest without a style");
+    loggerMessage(kLogError, __LINE__, "gui", kLogOperatorModule, "utStyleRequest without a style");
     return -1;
   }
   StyleEdit edit{*request->style, wordAt(request->style, kUtStyleShadowColourOffset) & 0xFF};
