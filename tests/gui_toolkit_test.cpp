@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "gui/elements.h"
-#include "gui/gadget_input.h"
+#include "gui/gadget_kind.h"
+#include "gui/gadget_slider.h"
 #include "gui/headless.h"
 #include "gui/gui_state.h"
 #include "gui/hit_test.h"
@@ -50,6 +51,26 @@ class Toolkit : public GuiTest {
   }
   UgPanel* panel = nullptr;
 };
+
+// Each kind finds its own record (a kind added to GadgetKind out of step with the
+// table shows here), every record draws, and a kind that drags its own way also
+// ends and cancels the drag.
+TEST(GadgetKinds, EveryKindFindsItsOwnCompleteRecord) {
+  const std::pair<GadgetKind, const GuiGadgetKind*> kinds[] = {
+      {GadgetKind::kImageButton, &kGuiImageButtonKind}, {GadgetKind::kCheckBox, &kGuiCheckBoxKind},
+      {GadgetKind::kSlider, &kGuiSliderKind},           {GadgetKind::kPopup, &kGuiPopupKind},
+      {GadgetKind::kTextButton, &kGuiTextButtonKind},   {GadgetKind::kTextGadget, &kGuiTextGadgetKind},
+      {GadgetKind::kStringGadget, &kGuiStringGadgetKind}, {GadgetKind::kTextTab, &kGuiTabKind},
+      {GadgetKind::kList, &kGuiListKind},               {GadgetKind::kSwatch, &kGuiSwatchKind},
+      {GadgetKind::kIcon, &kGuiIconKind},               {GadgetKind::kPicture, &kGuiPictureKind},
+  };
+  for (const auto& [kind, record] : kinds) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_EQ(&guiGadgetKind(kind), record);
+    EXPECT_NE(record->draw, nullptr);
+    EXPECT_EQ(record->drag != nullptr, record->release != nullptr && record->cancel != nullptr);
+  }
+}
 
 TEST_F(Toolkit, GadgetsGetDistinctHandlesAndAreFoundWhereTheyStand) {
   const UgElementHandle button = ugAddTextButton(panel, 10, 10, 100, 30, u"One", 0, nullptr);

@@ -5,12 +5,15 @@
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
-#include "gui/gadget_input.h"
+#include "gui/gadget_face.h"
+#include "gui/gadget_kind.h"
+#include "gui/host_icons.h"
 #include "gui/messages.h"
 #include "gui/theme.h"
-#include "gui/host_icons.h"
 
-void guiDrawCheckBox(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
+namespace {
+
+void drawCheckBox(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   const GuiTheme& t = guiTheme();
   const int32_t side = std::max(8, std::min(r.h - 4, guiMetrics().fontHeight + 2));
   const GuiRect box{r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
@@ -34,7 +37,7 @@ void guiDrawCheckBox(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   if (guiGadgetHasFocus(g)) guiDrawFocusRing(guiInset(box, -2), clip);
 }
 
-void guiCheckBoxActivate(GuiGadget* g) {
+void activateCheckBox(GuiGadget* g) {
   if (g->exclusiveGroup == 1) {
     for (auto& other : g->panel->gadgets) {
       if (other.get() == g || other->kind != GadgetKind::kCheckBox || other->exclusiveGroup != 1 ||
@@ -50,3 +53,7 @@ void guiCheckBoxActivate(GuiGadget* g) {
   guiDrawGadget(g);
   guiPostGadgetChange(g, kUgEventChanged, g->state);
 }
+
+}  // namespace
+
+const GuiGadgetKind kGuiCheckBoxKind = {.draw = drawCheckBox, .activate = activateCheckBox};

@@ -1,5 +1,5 @@
-// Drawing the retained elements onto the screen: whole panel trees, single gadgets,
-// and the face every button-like gadget shares.
+// Drawing the retained elements onto the screen: whole panel trees, requests and
+// single gadgets, each by its kind's record (gadget_kind.h).
 #pragma once
 
 #include <cstdint>
@@ -18,29 +18,3 @@ void guiDrawRequest(GuiRequest* request);
 void guiDrawGadget(GuiGadget* gadget);
 // The colour a panel's area is filled with.
 uint32_t guiPanelBackground(const UgPanel* panel);
-
-enum class GuiFace { kNormal, kPressed, kSelected, kDisabled };
-// The face a gadget shows in its present state (pressed, selected, disabled).
-GuiFace guiGadgetFace(const GuiGadget* gadget);
-// A rounded button face, with the focus ring when the gadget has the keyboard.
-void guiDrawFace(const GuiRect& r, GuiFace face, const GuiRect& clip);
-void guiDrawFocusRing(const GuiRect& r, const GuiRect& clip);
-bool guiGadgetHasFocus(const GuiGadget* gadget);
-// Text and icon colours for a face.
-uint32_t guiFaceText(GuiFace face);
-uint32_t guiFaceIconOpacity(GuiFace face);
-// A sunken field (text fields, tracks, lists).
-void guiDrawField(const GuiRect& r, bool disabled, const GuiRect& clip);
-// The rectangle left of the gadget where its label stands (screen), empty without one.
-GuiRect guiLabelRect(const GuiGadget* gadget);
-
-// Per kind, in the gadget_*.cpp files; r is the gadget's screen rectangle.
-void guiDrawButton(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawCheckBox(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawSlider(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawPopup(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawTextGadget(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawStringGadget(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawTab(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawList(GuiGadget* g, const GuiRect& r, const GuiRect& clip);
-void guiDrawPicture(GuiGadget* g, const GuiRect& r, const GuiRect& clip);

@@ -1,6 +1,6 @@
-// How gadgets answer the pointer and the keyboard. The dispatch on the gadget's kind
-// is in gadget_input.cpp; each kind's own behaviour lives with its drawing in
-// gadget_<kind>.cpp.
+// How gadgets answer the pointer and the keyboard, each by its kind's record
+// (gadget_kind.h), with what the kinds have in common: a gadget held like a button
+// between press and release, and Space for a click.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,9 @@
 
 // The left button went down on an enabled gadget of the active request.
 void guiPressGadget(GuiGadget* g, int32_t x, int32_t y);
+// The common press: the gadget is held like a button, drawn pressed while the
+// pointer stays on it, and activated by a release on it.
+void guiHoldPressed(GuiGadget* g, int32_t x, int32_t y);
 // While a gadget holds the pointer (a pressed button, a slider knob, a crop being
 // dragged), motion and release go to it. False when none holds it.
 bool guiPointerHeld(int32_t x, int32_t y);
@@ -25,39 +28,11 @@ bool guiGadgetKey(GuiGadget* g, uint16_t code, uint32_t qualifiers);
 bool guiGadgetText(GuiGadget* g, const std::u16string& text);
 // Wheel steps over a gadget (lists scroll, sliders step); true when used.
 bool guiGadgetWheel(GuiGadget* g, int32_t steps);
-
-// Kind by kind.
-void guiButtonActivate(GuiGadget* g);
-void guiCheckBoxActivate(GuiGadget* g);
-void guiTabActivate(GuiGadget* g);
-
-void guiSliderPress(GuiGadget* g, int32_t x);
-void guiSliderDrag(GuiGadget* g, int32_t x);
-void guiSliderRelease(GuiGadget* g);
-void guiSliderCancel(GuiGadget* g);
-bool guiSliderKey(GuiGadget* g, uint16_t code);
-void guiSliderStep(GuiGadget* g, int32_t delta);  // reports event 2 when the value moved
-// Where the knob is on the screen (scripts drag it).
-GuiRect guiSliderKnobRect(const GuiGadget* g);
-// Value shown for a slider (formatter, callback or format).
-std::u16string guiSliderValueText(const GuiGadget* g, int32_t value);
-
-void guiPopupOpen(GuiGadget* g);
-bool guiPopupKey(GuiGadget* g, uint16_t code);
-
-bool guiFieldKey(GuiGadget* g, uint16_t code, uint32_t qualifiers);
-bool guiFieldText(GuiGadget* g, const std::u16string& text);
-void guiFieldPress(GuiGadget* g, int32_t x);
-// Sets a string gadget's text, cut to its longest length (and logged when cut).
-void guiFieldSetText(GuiGadget* g, const std::u16string& text);
-
-void guiListPress(GuiGadget* g, int32_t y);
-bool guiListKey(GuiGadget* g, uint16_t code);
-void guiListScroll(GuiGadget* g, int32_t rows);
-void guiListSelect(GuiGadget* g, int32_t row, bool report);
-// The screen rectangle of a row, scrolled into view first (scripts click rows).
-GuiRect guiListRowRect(GuiGadget* g, int32_t row);
-
-void guiPicturePress(GuiGadget* g, int32_t x, int32_t y);
-void guiPictureDrag(GuiGadget* g, int32_t x, int32_t y);
-void guiPictureRelease(GuiGadget* g);
+// A click reported to the request: event 2 with value 0.
+void guiReportClick(GuiGadget* g);
+// An activation that gives the gadget the keyboard focus.
+void guiTakeFocus(GuiGadget* g);
+// A press that does nothing (the gadget takes only the focus).
+void guiIgnorePress(GuiGadget* g, int32_t x, int32_t y);
+// Space activates the gadget (and is used); any other key is not.
+bool guiKeyActivates(GuiGadget* g, uint16_t code);

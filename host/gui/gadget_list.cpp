@@ -1,11 +1,15 @@
 // Lists: rows of text in a sunken field, one row selected, scrolled with the wheel,
 // the arrows or the bar at the right. Selecting reports the row (event 2); a double
 // click or Enter on a row reports it as chosen (event 3).
+#include "gui/gadget_list.h"
+
 #include <algorithm>
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
+#include "gui/gadget_face.h"
 #include "gui/gadget_input.h"
+#include "gui/gadget_kind.h"
 #include "gui/gui_state.h"
 #include "gui/messages.h"
 #include "gui/theme.h"
@@ -31,7 +35,19 @@ void keepVisible(GuiGadget* g) {
 
 }  // namespace
 
-void guiDrawList(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
+void guiListSelect(GuiGadget* g, int32_t row, bool report) {
+  if (rowCount(g) == 0) return;
+  row = std::clamp(row, 0, rowCount(g) - 1);
+  const bool changed = row != g->index;
+  g->index = row;
+  keepVisible(g);
+  guiDrawGadget(g);
+  if (report && changed) guiPostGadgetChange(g, kUgEventChanged, row);
+}
+
+namespace {
+
+void drawList(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   const GuiTheme& t = guiTheme();
   const GuiMetrics m = guiMetrics();
   guiDrawField(r, g->disabled, clip);
@@ -61,17 +77,7 @@ void guiDrawList(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   if (guiGadgetHasFocus(g)) guiDrawFocusRing(r, clip);
 }
 
-void guiListSelect(GuiGadget* g, int32_t row, bool report) {
-  if (rowCount(g) == 0) return;
-  row = std::clamp(row, 0, rowCount(g) - 1);
-  const bool changed = row != g->index;
-  g->index = row;
-  keepVisible(g);
-  guiDrawGadget(g);
-  if (report && changed) guiPostGadgetChange(g, kUgEventChanged, row);
-}
-
-void guiListPress(GuiGadget* g, int32_t y) {
+void pressList(GuiGadget* g, int32_t, int32_t y) {
   const GuiRect r = guiGadgetScreenRect(g);
   const int32_t row = g->scroll + (y - r.y - 1) / rowHeight();
   if (row < 0 || row >= rowCount(g)) return;
@@ -79,7 +85,7 @@ void guiListPress(GuiGadget* g, int32_t y) {
   if (guiState().interaction.clicks >= 2) guiPostGadgetChange(g, kUgEventReleased, row);
 }
 
-bool guiListKey(GuiGadget* g, uint16_t code) {
+bool listKey(GuiGadget* g, uint16_t code, uint32_t) {
   const int32_t page = visibleRows(g);
   switch (code) {
     case kUgKeyUp: guiListSelect(g, g->index - 1, true); return true;
@@ -92,6 +98,16 @@ bool guiListKey(GuiGadget* g, uint16_t code) {
   }
 }
 
+// Three rows a wheel step; a step up (positive) shows earlier rows.
+bool wheelList(GuiGadget* g, int32_t steps) {
+  g->scroll -= steps * 3;
+  clampScroll(g);
+  guiDrawGadget(g);
+  return true;
+}
+
+}  // namespace
+
 GuiRect guiListRowRect(GuiGadget* g, int32_t row) {
   if (row < g->scroll || row >= g->scroll + visibleRows(g)) {
     g->scroll = row;
@@ -102,8 +118,5 @@ GuiRect guiListRowRect(GuiGadget* g, int32_t row) {
   return {r.x + 1, r.y + 1 + (row - g->scroll) * rowHeight(), r.w - 2, rowHeight()};
 }
 
-void guiListScroll(GuiGadget* g, int32_t rows) {
-  g->scroll += rows;
-  clampScroll(g);
-  guiDrawGadget(g);
-}
+const GuiGadgetKind kGuiListKind = {
+    .draw = drawList, .press = pressList, .activate = guiTakeFocus, .key = listKey, .wheel = wheelList};

@@ -7,7 +7,9 @@
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
+#include "gui/gadget_face.h"
 #include "gui/gadget_input.h"
+#include "gui/gadget_kind.h"
 #include "gui/gui_state.h"
 #include "gui/messages.h"
 #include "gui/theme.h"
@@ -81,9 +83,7 @@ GuiRect spanned(const GuiPicture& p, int32_t ax, int32_t ay, int32_t bx, int32_t
   return {std::max(0, x0), std::max(0, y0), x1 - std::max(0, x0), y1 - std::max(0, y0)};
 }
 
-}  // namespace
-
-void guiDrawPicture(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
+void drawPicture(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   const GuiTheme& t = guiTheme();
   const GuiPicture& p = g->picture;
   guiDrawField(r, false, clip);
@@ -114,23 +114,20 @@ void guiDrawPicture(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   if (guiGadgetHasFocus(g)) guiDrawFocusRing(r, clip);
 }
 
-void guiPicturePress(GuiGadget* g, int32_t x, int32_t y) {
-  GuiInteraction& in = guiState().interaction;
+// A tile is held like a button; a crop starts its drag.
+void pressPicture(GuiGadget* g, int32_t x, int32_t y) {
   if (!g->picture.cropEditable) {
-    if (g->picture.selectable) {
-      in.pressed = g->handle;
-      in.pressedInside = true;
-      guiDrawGadget(g);
-    }
+    if (g->picture.selectable) guiHoldPressed(g, x, y);
     return;
   }
+  GuiInteraction& in = guiState().interaction;
   in.cropDrag = g->handle;
   in.cropMode = modeAt(g, x, y);
   in.cropStart = g->picture.crop;
   toPicture(g, x, y, &in.cropPressX, &in.cropPressY);
 }
 
-void guiPictureDrag(GuiGadget* g, int32_t x, int32_t y) {
+void dragCrop(GuiGadget* g, int32_t x, int32_t y) {
   const GuiInteraction& in = guiState().interaction;
   GuiPicture& p = g->picture;
   const GuiRect s = in.cropStart;
@@ -155,7 +152,28 @@ void guiPictureDrag(GuiGadget* g, int32_t x, int32_t y) {
   guiPostGadgetChange(g, kUgEventChanged, 0);
 }
 
-void guiPictureRelease(GuiGadget* g) {
+void releaseCrop(GuiGadget* g) {
   guiState().interaction.cropDrag = kUgNoElement;
   guiPostGadgetChange(g, kUgEventReleased, 0);
 }
+
+void cancelCrop(GuiGadget* g) {
+  GuiInteraction& in = guiState().interaction;
+  g->picture.crop = in.cropStart;
+  in.cropDrag = kUgNoElement;
+  guiDrawGadget(g);
+}
+
+// A tile reports a click as its selection.
+void activatePicture(GuiGadget* g) {
+  if (g->picture.selectable) guiPostGadgetChange(g, kUgEventChanged, 1);
+}
+
+}  // namespace
+
+const GuiGadgetKind kGuiPictureKind = {.draw = drawPicture,
+                                       .press = pressPicture,
+                                       .activate = activatePicture,
+                                       .drag = dragCrop,
+                                       .release = releaseCrop,
+                                       .cancel = cancelCrop};

@@ -1,15 +1,18 @@
 // Popups: a button showing the chosen entry (a text or a picture); a click opens the
 // list of entries below it, a choice reports its index (event 2) and closes the list.
 // Text entries are listed one below the other, pictures side by side.
+#include "gui/popup_list.h"
+
 #include <algorithm>
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
+#include "gui/gadget_face.h"
 #include "gui/gadget_input.h"
+#include "gui/gadget_kind.h"
 #include "gui/gui_state.h"
 #include "gui/host_icons.h"
 #include "gui/messages.h"
-#include "gui/popup_list.h"
 #include "gui/refresh.h"
 #include "gui/theme.h"
 #include "text/text.h"
@@ -106,9 +109,7 @@ void choose(int32_t i) {
   guiPostGadgetChange(g, kUgEventChanged, i);
 }
 
-}  // namespace
-
-void guiDrawPopup(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
+void drawPopup(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   const GuiFace face = guiGadgetFace(g);
   guiDrawFace(r, guiState().popup.popup == g->handle ? GuiFace::kPressed : face, clip);
   const int32_t chevron = std::min(r.h, guiMetrics().fontHeight);
@@ -121,7 +122,7 @@ void guiDrawPopup(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   if (guiGadgetHasFocus(g)) guiDrawFocusRing(r, clip);
 }
 
-void guiPopupOpen(GuiGadget* g) {
+void openList(GuiGadget* g) {
   if (g->entries.empty() || g->disabled) return;
   guiPopupClose();
   GuiOpenPopup& p = guiState().popup;
@@ -132,6 +133,8 @@ void guiPopupOpen(GuiGadget* g) {
   guiDrawGadget(g);
   drawList();
 }
+
+}  // namespace
 
 bool guiPopupIsOpen() { return openPopup() != nullptr; }
 
@@ -179,13 +182,15 @@ void guiPopupListKey(uint16_t code) {
   drawList();
 }
 
-bool guiPopupKey(GuiGadget* g, uint16_t code) {
-  // A focused, closed popup steps through its entries with the arrows.
+namespace {
+
+// A focused, closed popup steps through its entries with the arrows; Space opens it.
+bool popupKey(GuiGadget* g, uint16_t code, uint32_t) {
   const int32_t n = static_cast<int32_t>(g->entries.size());
   int32_t i = g->index;
   if (code == kUgKeyUp || code == kUgKeyLeft) i = std::max(0, i - 1);
   else if (code == kUgKeyDown || code == kUgKeyRight) i = std::min(n - 1, i + 1);
-  else return false;
+  else return guiKeyActivates(g, code);
   if (i != g->index) {
     g->index = i;
     guiDrawGadget(g);
@@ -194,8 +199,12 @@ bool guiPopupKey(GuiGadget* g, uint16_t code) {
   return true;
 }
 
+}  // namespace
+
 GuiRect guiPopupEntryRect(int32_t i) {
   GuiGadget* g = openPopup();
   if (!g || i < 0 || i >= static_cast<int32_t>(g->entries.size())) return {};
   return entryRect(g, guiState().popup.rect, i);
 }
+
+const GuiGadgetKind kGuiPopupKind = {.draw = drawPopup, .activate = openList, .key = popupKey};

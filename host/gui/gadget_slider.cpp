@@ -3,11 +3,15 @@
 // released (3); a cancel (Escape, the right button, a close) puts the value back and
 // reports 4 with the value from before the press. Arrows, clicks on the track, keys
 // and the wheel report single changes (2).
+#include "gui/gadget_slider.h"
+
 #include <algorithm>
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
+#include "gui/gadget_face.h"
 #include "gui/gadget_input.h"
+#include "gui/gadget_kind.h"
 #include "gui/gui_state.h"
 #include "gui/host_icons.h"
 #include "gui/messages.h"
@@ -99,7 +103,9 @@ std::u16string guiSliderValueText(const GuiGadget* g, int32_t value) {
   return text;
 }
 
-void guiDrawSlider(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
+namespace {
+
+void drawSlider(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   (void)r;
   const GuiTheme& t = guiTheme();
   const SliderParts p = parts(g);
@@ -123,11 +129,12 @@ void guiDrawSlider(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   if (guiGadgetHasFocus(g)) guiDrawFocusRing(guiUnion(p.less, p.more), clip);
 }
 
-void guiSliderStep(GuiGadget* g, int32_t delta) {
+// Reports event 2 when the value moved.
+void step(GuiGadget* g, int32_t delta) {
   if (setValue(g, g->slider.value + delta)) guiPostGadgetChange(g, kUgEventChanged, g->slider.value);
 }
 
-void guiSliderPress(GuiGadget* g, int32_t x) {
+void pressSlider(GuiGadget* g, int32_t x, int32_t) {
   const SliderParts p = parts(g);
   if (p.knob.contains(x, p.knob.y)) {
     GuiInteraction& in = guiState().interaction;
@@ -137,28 +144,28 @@ void guiSliderPress(GuiGadget* g, int32_t x) {
     guiDrawGadget(g);
     guiPostGadgetChange(g, kUgEventPressed, g->slider.value);
   } else if (p.less.contains(x, p.less.y)) {
-    guiSliderStep(g, g->slider.maximum >= g->slider.minimum ? -1 : 1);
+    step(g, g->slider.maximum >= g->slider.minimum ? -1 : 1);
   } else if (p.more.contains(x, p.more.y)) {
-    guiSliderStep(g, g->slider.maximum >= g->slider.minimum ? 1 : -1);
+    step(g, g->slider.maximum >= g->slider.minimum ? 1 : -1);
   } else if (p.track.contains(x, p.track.y)) {
     const bool towardsMore = x > p.knob.x;
     const int32_t sign = (g->slider.maximum >= g->slider.minimum) == towardsMore ? 1 : -1;
-    guiSliderStep(g, sign * pageStep(g));
+    step(g, sign * pageStep(g));
   }
 }
 
-void guiSliderDrag(GuiGadget* g, int32_t x) {
+void dragSlider(GuiGadget* g, int32_t x, int32_t) {
   if (setValue(g, valueAt(g, x - guiState().interaction.sliderGrab)))
     guiPostGadgetChange(g, kUgEventChanged, g->slider.value);
 }
 
-void guiSliderRelease(GuiGadget* g) {
+void releaseSlider(GuiGadget* g) {
   guiState().interaction.sliderDrag = kUgNoElement;
   guiDrawGadget(g);
   guiPostGadgetChange(g, kUgEventReleased, g->slider.value);
 }
 
-void guiSliderCancel(GuiGadget* g) {
+void cancelSlider(GuiGadget* g) {
   GuiInteraction& in = guiState().interaction;
   in.sliderDrag = kUgNoElement;
   g->slider.value = clampValue(g, in.sliderBefore);
@@ -166,15 +173,33 @@ void guiSliderCancel(GuiGadget* g) {
   guiPostGadgetChange(g, kUgEventCancelled, in.sliderBefore);
 }
 
-bool guiSliderKey(GuiGadget* g, uint16_t code) {
+bool sliderKey(GuiGadget* g, uint16_t code, uint32_t) {
   const int32_t up = g->slider.maximum >= g->slider.minimum ? 1 : -1;
   switch (code) {
     case kUgKeyLeft:
-    case kUgKeyDown: guiSliderStep(g, -up); return true;
+    case kUgKeyDown: step(g, -up); return true;
     case kUgKeyRight:
-    case kUgKeyUp: guiSliderStep(g, up); return true;
-    case kUgKeyHome: guiSliderStep(g, g->slider.minimum - g->slider.value); return true;
-    case kUgKeyEnd: guiSliderStep(g, g->slider.maximum - g->slider.value); return true;
+    case kUgKeyUp: step(g, up); return true;
+    case kUgKeyHome: step(g, g->slider.minimum - g->slider.value); return true;
+    case kUgKeyEnd: step(g, g->slider.maximum - g->slider.value); return true;
     default: return false;
   }
 }
+
+// A virtual slider has no picture to point at; it is fed by pointer motion instead.
+bool wheelSlider(GuiGadget* g, int32_t steps) {
+  if (g->slider.isVirtual) return false;
+  step(g, steps);
+  return true;
+}
+
+}  // namespace
+
+const GuiGadgetKind kGuiSliderKind = {.draw = drawSlider,
+                                      .press = pressSlider,
+                                      .activate = guiTakeFocus,
+                                      .key = sliderKey,
+                                      .wheel = wheelSlider,
+                                      .drag = dragSlider,
+                                      .release = releaseSlider,
+                                      .cancel = cancelSlider};

@@ -4,11 +4,14 @@
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
-#include "gui/gadget_input.h"
+#include "gui/gadget_face.h"
+#include "gui/gadget_kind.h"
 #include "gui/messages.h"
 #include "gui/theme.h"
 
-void guiDrawTab(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
+namespace {
+
+void drawTab(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   const GuiTheme& t = guiTheme();
   const GuiMetrics m = guiMetrics();
   const bool selected = g->state == 1;
@@ -25,7 +28,7 @@ void guiDrawTab(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
   if (guiGadgetHasFocus(g)) guiDrawFocusRing(r, clip);
 }
 
-void guiTabActivate(GuiGadget* g) {
+void activateTab(GuiGadget* g) {
   for (auto& other : g->panel->gadgets) {
     if (other.get() == g || other->kind != GadgetKind::kTextTab || other->state == 0) continue;
     other->state = 0;
@@ -35,3 +38,7 @@ void guiTabActivate(GuiGadget* g) {
   guiDrawGadget(g);
   guiPostGadgetChange(g, kUgEventChanged, 1);
 }
+
+}  // namespace
+
+const GuiGadgetKind kGuiTabKind = {.draw = drawTab, .activate = activateTab};

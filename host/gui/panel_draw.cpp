@@ -5,6 +5,7 @@
 
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
+#include "gui/gadget_face.h"
 #include "gui/theme.h"
 
 namespace {

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <map>
 
-#include "gui/gadget_input.h"
+#include "gui/gadget_list.h"
+#include "gui/gadget_slider.h"
 #include "gui/gui_host.h"
 #include "gui/gui_state.h"
 #include "gui/headless.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "gui/gadget_draw.h"
-#include "gui/gadget_input.h"
+#include "gui/gadget_string.h"
 #include "gui/refresh.h"
 #include "gui/virtual_slider.h"
 #include "host/logger.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "gui/gadget_draw.h"
-#include "gui/gadget_input.h"
+#include "gui/gadget_string.h"
 #include "gui/refresh.h"
 #include "host/logger.h"
 #include "host/ug.h"

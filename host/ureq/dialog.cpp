@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "gui/gadget_draw.h"
-#include "gui/gadget_input.h"
+#include "gui/gadget_list.h"
+#include "gui/gadget_string.h"
 #include "gui/receive.h"
 #include "host/logger.h"
 #include "host/msgq.h"

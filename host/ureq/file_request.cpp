@@ -9,7 +9,7 @@
 
 #include "gui/focus.h"
 #include "gui/gadget_draw.h"
-#include "gui/gadget_input.h"
+#include "gui/gadget_string.h"
 #include "gui/host_icons.h"
 #include "host/logger.h"
 #include "ureq/dialog.h"
