@@ -20,6 +20,7 @@
 #include "host/tx.h"
 #include "host/ut.h"
 #include "support/gui_fixture.h"
+#include "ureq/dialog.h"
 
 namespace {
 
@@ -394,6 +395,63 @@ TEST_F(Requesters, FontRequesterOffersTheFontsFontconfigKnows) {
   EXPECT_EQ(r.confirmed, 0);
   r.chosen = nullptr;
   EXPECT_EQ(ureqFontRequestExt(&r, 1), -1);
+}
+
+// The loop every host requester runs: it ends on the first step that makes a choice,
+// goes on past steps that do not, and cancels on Cancel, on no answer at all and on
+// an answer the requester refuses (which is logged).
+TEST_F(Requesters, DialogRunnerEndsOnTheStepThatChooses) {
+  struct RunnerCase {
+    const char* name;
+    const char* input;
+    bool okKeepsOpen;   // OK given a step that refuses to end the dialog
+    bool answerFits;
+    bool chosen;
+    const char* ran;    // the steps run, in order: g(adget) k(ey) o(k) a(nswer)
+  };
+  const RunnerCase cases[] = {
+      {"OK without a step of its own", "click OK", false, false, true, ""},
+      {"OK that keeps the dialog open", "answer ok\nclick \"Pick\"", true, false, true, "og"},
+      {"a gadget that chooses", "click \"Pick\"", false, false, true, "g"},
+      {"a key that does not choose", "key x", false, false, false, "k"},
+      {"an answer that fits", "answer pick 1", false, true, true, "a"},
+      {"an answer that does not fit", "answer pick 1", false, false, false, "a"},
+      {"Cancel", "click Cancel", false, true, false, ""},
+      {"a scripted cancel", "answer cancel", false, true, false, ""},
+      {"no answer at all", "", false, true, false, ""},
+  };
+  for (const RunnerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    hostSession().lastLogText.clear();
+    script(c.input);
+    HostDialog d;
+    ASSERT_TRUE(hostDialogOpen(&d, "runner", u"Runner", 300, 100, DialogButtons::kOkCancel));
+    const UgElementHandle pick = ugAddTextButton(d.panel, 10, 10, 80, 24, u"Pick", 0, nullptr);
+    std::string ran;
+    DialogSteps steps;
+    steps.gadget = [&](const UgMessage& m) {
+      ran += 'g';
+      return m.gadget.element == pick;
+    };
+    steps.key = [&](const UgMessage&) {
+      ran += 'k';
+      return false;
+    };
+    if (c.okKeepsOpen)
+      steps.ok = [&] {
+        ran += 'o';
+        return false;
+      };
+    steps.answer = [&](const GuiAnswer& a) {
+      ran += 'a';
+      return c.answerFits && a.verb == "pick";
+    };
+    EXPECT_EQ(hostRunDialog(&d, steps), c.chosen);
+    hostDialogClose(&d);
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(logged("does not fit the runner requester"), std::string(c.name) == "an answer that does not fit");
+  }
+  expectScreenRestored();
 }
 
 TEST_F(Requesters, ArchivesRequesterNamesTheAction) {

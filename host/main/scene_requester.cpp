@@ -118,40 +118,30 @@ uint32_t runSceneRequester(uint32_t startId) {
   }
   showPage(&d, &tiles, area, page, selected);
 
-  uint32_t chosen = 0;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        if (msg.gadget.element == previous || msg.gadget.element == next) {
-          page = std::clamp(page + (msg.gadget.element == next ? 1 : -1), 0, pages - 1);
-          showPage(&d, &tiles, area, page, selected);
-        }
-        for (size_t i = 0; i < tiles.gadgets.size(); ++i) {
-          if (tiles.gadgets[i]->handle != msg.gadget.element) continue;
-          selected = tiles.ids[i];
-          select(&tiles, selected);
-          if (guiState().interaction.clicks >= 2) chosen = selected, done = true;
-        }
-        break;
-      case DialogStep::kKey:
-        if (msg.key.code == kUgKeyConfirm) chosen = selected, done = true;
-        break;
-      case DialogStep::kOk: chosen = selected, done = true; break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer: {
-        const uint32_t id = scripted.verb == "scene" && scripted.args.size() == 1
-                                ? static_cast<uint32_t>(std::strtoul(scripted.args[0].c_str(), nullptr, 0))
-                                : 0;
-        const bool known = std::any_of(scenes.begin(), scenes.end(), [&](const HostScene& s) { return s.id == id; });
-        if (known) chosen = id;
-        else hostDialogRefuse(&d, scripted);
-        done = true;
-        break;
-      }
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    if (msg.gadget.element == previous || msg.gadget.element == next) {
+      page = std::clamp(page + (msg.gadget.element == next ? 1 : -1), 0, pages - 1);
+      showPage(&d, &tiles, area, page, selected);
     }
-  }
+    for (size_t i = 0; i < tiles.gadgets.size(); ++i) {
+      if (tiles.gadgets[i]->handle != msg.gadget.element) continue;
+      selected = tiles.ids[i];
+      select(&tiles, selected);
+      if (guiState().interaction.clicks >= 2) return true;  // a double click chooses
+    }
+    return false;
+  };
+  steps.key = [](const UgMessage& msg) { return msg.key.code == kUgKeyConfirm; };
+  steps.answer = [&](const GuiAnswer& scripted) {
+    const uint32_t id = scripted.verb == "scene" && scripted.args.size() == 1
+                            ? static_cast<uint32_t>(std::strtoul(scripted.args[0].c_str(), nullptr, 0))
+                            : 0;
+    if (std::none_of(scenes.begin(), scenes.end(), [&](const HostScene& s) { return s.id == id; })) return false;
+    selected = id;
+    return true;
+  };
+  const uint32_t chosen = hostRunDialog(&d, steps) ? selected : 0;
   hostDialogClose(&d);
   // A selection that is no scene (a start id of none) is no choice.
   const bool known = std::any_of(scenes.begin(), scenes.end(), [&](const HostScene& s) { return s.id == chosen; });

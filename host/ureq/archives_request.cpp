@@ -23,25 +23,19 @@ int32_t ureqArchivesRequest(UreqArchivesRecord* record) {
     ugChangeElement(d.panel, buttons[i], kUgAttrShortcut, keys[i], 1);
   }
   int32_t action = 0;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        for (int i = 0; i < 3; ++i)
-          if (msg.gadget.element == buttons[i]) action = actions[i], done = true;
-        break;
-      case DialogStep::kKey:
-      case DialogStep::kOk: break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer:
-        for (int i = 0; i < 3; ++i)
-          if (scripted.verb == "archive" && scripted.args.size() == 1 && scripted.args[0] == verbs[i]) action = actions[i];
-        if (action == 0) hostDialogRefuse(&d, scripted);
-        done = true;
-        break;
-    }
-  }
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    for (int i = 0; i < 3; ++i)
+      if (msg.gadget.element == buttons[i]) action = actions[i];
+    return action != 0;
+  };
+  steps.ok = [] { return false; };  // there is no OK: a choice is one of the three
+  steps.answer = [&](const GuiAnswer& scripted) {
+    for (int i = 0; i < 3; ++i)
+      if (scripted.verb == "archive" && scripted.args.size() == 1 && scripted.args[0] == verbs[i]) action = actions[i];
+    return action != 0;
+  };
+  hostRunDialog(&d, steps);
   hostDialogClose(&d);
   record->action = action;
   return 0;

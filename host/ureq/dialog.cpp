@@ -44,7 +44,13 @@ void hostDialogClose(HostDialog* d) {
   d->panel = nullptr;
 }
 
-DialogStep hostDialogNext(HostDialog* d, UgMessage* message, GuiAnswer* answer) {
+namespace {
+
+enum class DialogStep { kGadget, kKey, kOk, kCancel, kAnswer };
+
+// Waits for the next thing the requester must act on. A close (or a queue that went
+// away) counts as Cancel; so does a scripted "cancel", while "ok" counts as OK.
+DialogStep nextStep(HostDialog* d, UgMessage* message, GuiAnswer* answer) {
   for (;;) {
     switch (guiNextForRequester(d->queue, message, answer)) {
       case GuiNext::kGone: return DialogStep::kCancel;
@@ -64,10 +70,31 @@ DialogStep hostDialogNext(HostDialog* d, UgMessage* message, GuiAnswer* answer) 
   }
 }
 
-void hostDialogRefuse(const HostDialog* d, const GuiAnswer& answer) {
-  loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
-                "answer \"%s\" does not fit the %s requester; cancelled", answer.verb.c_str(),
-                d->name.c_str());
+}  // namespace
+
+bool hostRunDialog(HostDialog* d, const DialogSteps& steps) {
+  UgMessage msg;
+  GuiAnswer scripted;
+  for (;;) {
+    switch (nextStep(d, &msg, &scripted)) {
+      case DialogStep::kGadget:
+        if (steps.gadget && steps.gadget(msg)) return true;
+        break;
+      case DialogStep::kKey:
+        if (steps.key && steps.key(msg)) return true;
+        break;
+      case DialogStep::kOk:
+        if (!steps.ok || steps.ok()) return true;
+        break;
+      case DialogStep::kCancel: return false;
+      case DialogStep::kAnswer:
+        if (steps.answer && steps.answer(scripted)) return true;
+        loggerMessage(kLogWarning, __LINE__, "gui", kLogOperatorModule,
+                      "answer \"%s\" does not fit the %s requester; cancelled", scripted.verb.c_str(),
+                      d->name.c_str());
+        return false;
+    }
+  }
 }
 
 namespace {
@@ -83,31 +110,28 @@ GuiGadget* added(HostDialog* d, GadgetKind kind, const GuiRect& r) {
 int32_t hostChooseFromList(HostDialog* d, const GuiGadget* list, const std::function<void(int32_t)>& shown,
                            const std::function<int32_t(const GuiAnswer&)>& answered) {
   int32_t chosen = -1;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        if (msg.gadget.element != list->handle || list->index < 0) break;
-        shown(list->index);
-        if (msg.gadget.event == kUgEventReleased) chosen = list->index, done = true;  // a double click
-        break;
-      case DialogStep::kKey:
-        if (msg.key.code == kUgKeyConfirm && list->index >= 0) chosen = list->index, done = true;
-        break;
-      case DialogStep::kOk:
-        chosen = list->index;
-        done = chosen >= 0;
-        break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer:
-        chosen = answered(scripted);
-        if (chosen < 0) hostDialogRefuse(d, scripted);
-        done = true;
-        break;
-    }
-  }
-  return chosen;
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    if (msg.gadget.element != list->handle || list->index < 0) return false;
+    shown(list->index);
+    if (msg.gadget.event != kUgEventReleased) return false;  // a double click chooses
+    chosen = list->index;
+    return true;
+  };
+  steps.key = [&](const UgMessage& msg) {
+    if (msg.key.code != kUgKeyConfirm || list->index < 0) return false;
+    chosen = list->index;
+    return true;
+  };
+  steps.ok = [&] {
+    chosen = list->index;
+    return chosen >= 0;
+  };
+  steps.answer = [&](const GuiAnswer& scripted) {
+    chosen = answered(scripted);
+    return chosen >= 0;
+  };
+  return hostRunDialog(d, steps) ? chosen : -1;
 }
 
 GuiGadget* hostAddIcon(HostDialog* d, const GuiRect& r, const ResImage* image) {

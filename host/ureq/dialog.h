@@ -1,6 +1,7 @@
 // What the host's own requesters share: a dialog with a queue of its own, built on
-// the toolkit like any request, and one loop step that tells OK, Cancel (or a close),
-// a gadget message and a scripted answer apart.
+// the toolkit like any request, and the one loop that runs it, telling OK, Cancel
+// (or a close), a gadget message, a key and a scripted answer apart; each requester
+// gives only what it does at those steps.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +29,24 @@ bool hostDialogOpen(HostDialog* d, const char* name, const XChar* title, int32_t
                     int32_t height, DialogButtons buttons, const XChar* okText = u"OK");
 void hostDialogClose(HostDialog* d);
 
-enum class DialogStep { kGadget, kKey, kOk, kCancel, kAnswer };
-// Waits for the next thing the requester must act on: a gadget message, a key press
-// no gadget took, OK, Cancel or a scripted answer. A close (or a queue that went
-// away) counts as Cancel; so does a scripted "cancel", while "ok" counts as OK.
-DialogStep hostDialogNext(HostDialog* d, UgMessage* message, GuiAnswer* answer);
-// Logs that a scripted answer does not fit this requester (which then cancels).
-void hostDialogRefuse(const HostDialog* d, const GuiAnswer& answer);
+// What a requester does at each step of its dialog. A step that returns true ends
+// the dialog with a choice; an empty one does nothing.
+struct DialogSteps {
+  // A message of one of the requester's gadgets (not OK or Cancel).
+  std::function<bool(const UgMessage&)> gadget;
+  // A key press no gadget took.
+  std::function<bool(const UgMessage&)> key;
+  // OK, by its button or a scripted "ok": false keeps the dialog open. Empty: the
+  // dialog ends with a choice.
+  std::function<bool()> ok;
+  // A scripted answer other than "ok" and "cancel": true when it fits and was taken.
+  // The dialog ends either way; an answer that does not fit is logged and cancels.
+  std::function<bool(const GuiAnswer&)> answer;
+};
+// Runs the dialog until a step ends it with a choice (true) or it is cancelled: by
+// Cancel, a close, a scripted "cancel", a queue that went away, or an answer that
+// does not fit (false).
+bool hostRunDialog(HostDialog* d, const DialogSteps& steps);
 // The loop of a requester that picks one row of a list: shown(row) runs whenever the
 // user selects a row; a double click, the confirm key or OK take the selected row;
 // a scripted answer gives its row through answered (-1: refused, and logged). The

@@ -95,30 +95,21 @@ int32_t ureqFileRequest(UreqFileRecord* record) {
     if (field) return field->text;
     return list && list->index >= 0 ? list->entries[list->index].text : u"";
   };
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        if (!list || msg.gadget.element != list->handle || list->index < 0) break;
-        if (field) {
-          guiFieldSetText(field, list->entries[list->index].text);
-          guiDrawGadget(field);
-        }
-        if (msg.gadget.event == kUgEventReleased) done = take(current());  // a double click
-        break;
-      case DialogStep::kKey:
-        if (msg.key.code == kUgKeyConfirm) done = take(current());
-        break;
-      case DialogStep::kOk: done = take(current()); break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer:
-        if (scripted.verb != "file" || scripted.args.empty() || !take(utf8ToUtf16(scripted.args[0])))
-          hostDialogRefuse(&d, scripted);
-        done = true;
-        break;
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    if (!list || msg.gadget.element != list->handle || list->index < 0) return false;
+    if (field) {
+      guiFieldSetText(field, list->entries[list->index].text);
+      guiDrawGadget(field);
     }
-  }
+    return msg.gadget.event == kUgEventReleased && take(current());  // a double click
+  };
+  steps.key = [&](const UgMessage& msg) { return msg.key.code == kUgKeyConfirm && take(current()); };
+  steps.ok = [&] { return take(current()); };
+  steps.answer = [&](const GuiAnswer& scripted) {
+    return scripted.verb == "file" && !scripted.args.empty() && take(utf8ToUtf16(scripted.args[0]));
+  };
+  hostRunDialog(&d, steps);
   hostDialogClose(&d);
   record->result = result;
   if (result == kChosen) {

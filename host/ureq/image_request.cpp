@@ -71,34 +71,23 @@ int32_t ureqImageRequest(UreqImageRecord* record) {
   view->picture = std::move(picture);
   guiDrawGadget(view);
 
-  bool confirmed = false;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        if (msg.gadget.element == wholeButton) {
-          view->picture.crop = clampCrop(whole, view->picture);
-          guiDrawGadget(view);
-        }
-        ugChangeElement(d.panel, info, kUgAttrText, reinterpret_cast<intptr_t>(cropText(view->picture.crop).c_str()), 1);
-        break;
-      case DialogStep::kKey: break;
-      case DialogStep::kOk: confirmed = done = true; break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer:
-        if (scripted.verb == "crop" && scripted.args.size() == 4) {
-          view->picture.crop = clampCrop({std::atoi(scripted.args[0].c_str()), std::atoi(scripted.args[1].c_str()),
-                                          std::atoi(scripted.args[2].c_str()), std::atoi(scripted.args[3].c_str())},
-                                         view->picture);
-          confirmed = true;
-        } else {
-          hostDialogRefuse(&d, scripted);
-        }
-        done = true;
-        break;
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    if (msg.gadget.element == wholeButton) {
+      view->picture.crop = clampCrop(whole, view->picture);
+      guiDrawGadget(view);
     }
-  }
+    ugChangeElement(d.panel, info, kUgAttrText, reinterpret_cast<intptr_t>(cropText(view->picture.crop).c_str()), 1);
+    return false;
+  };
+  steps.answer = [&](const GuiAnswer& scripted) {
+    if (scripted.verb != "crop" || scripted.args.size() != 4) return false;
+    view->picture.crop = clampCrop({std::atoi(scripted.args[0].c_str()), std::atoi(scripted.args[1].c_str()),
+                                    std::atoi(scripted.args[2].c_str()), std::atoi(scripted.args[3].c_str())},
+                                   view->picture);
+    return true;
+  };
+  const bool confirmed = hostRunDialog(&d, steps);
   const GuiRect crop = view->picture.crop;
   hostDialogClose(&d);
   record->confirmed = confirmed ? 1 : 0;

@@ -43,34 +43,24 @@ int32_t runKeyRequest(XChar* text, int32_t maxLength, const XChar* font, int32_t
                                                 countText(start.size(), maxLength).c_str(), 0, nullptr);
   if (field) guiSetFocus(guiActiveRequest(), field);
 
-  bool ok = false;
   std::u16string result = start;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        if (field && msg.gadget.element == field->handle)
-          ugChangeElement(d.panel, count, kUgAttrText,
-                          reinterpret_cast<intptr_t>(countText(field->text.size(), maxLength).c_str()), 1);
-        break;
-      case DialogStep::kKey: break;
-      case DialogStep::kOk:
-        if (field) result = field->text;
-        ok = done = true;
-        break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer:
-        if (scripted.verb == "text" && scripted.args.size() == 1) {
-          result = utf8ToUtf16(scripted.args[0]);
-          ok = true;
-        } else {
-          hostDialogRefuse(&d, scripted);
-        }
-        done = true;
-        break;
-    }
-  }
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    if (field && msg.gadget.element == field->handle)
+      ugChangeElement(d.panel, count, kUgAttrText,
+                      reinterpret_cast<intptr_t>(countText(field->text.size(), maxLength).c_str()), 1);
+    return false;
+  };
+  steps.ok = [&] {
+    if (field) result = field->text;
+    return true;
+  };
+  steps.answer = [&](const GuiAnswer& scripted) {
+    if (scripted.verb != "text" || scripted.args.size() != 1) return false;
+    result = utf8ToUtf16(scripted.args[0]);
+    return true;
+  };
+  const bool ok = hostRunDialog(&d, steps);
   hostDialogClose(&d);
   *confirmed = ok ? 1 : 0;
   if (ok) hostCopyText16(result, text, maxLength + 1, "typed text");

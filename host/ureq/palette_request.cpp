@@ -97,50 +97,38 @@ int32_t ureqPaletteRequest(UreqPaletteRecord* record) {
     ugChangeElement(d.panel, sat, kUgAttrSliderValue, c.s, 1);
     ugChangeElement(d.panel, val, kUgAttrSliderValue, c.v, 1);
   };
-  bool chosen = false;
   bool touched = false;  // OK without a change gives back the very word that came in
   uint32_t result = record->colour;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget: {
-        const UgElementHandle e = msg.gadget.element;
-        touched = true;
-        if (e == hue) c.h = msg.gadget.value;
-        if (e == sat) c.s = msg.gadget.value;
-        if (e == val) c.v = msg.gadget.value;
-        if (e == opa) alpha = msg.gadget.value;
-        for (GuiGadget* p : presets)
-          if (p && e == p->handle) {
-            c = toHsv(p->colour & 0xFFFFFF);
-            showSliders();
-          }
-        if (preview) {
-          preview->colour = argb();
-          guiDrawGadget(preview);
-        }
-        break;
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    const UgElementHandle e = msg.gadget.element;
+    touched = true;
+    if (e == hue) c.h = msg.gadget.value;
+    if (e == sat) c.s = msg.gadget.value;
+    if (e == val) c.v = msg.gadget.value;
+    if (e == opa) alpha = msg.gadget.value;
+    for (GuiGadget* p : presets)
+      if (p && e == p->handle) {
+        c = toHsv(p->colour & 0xFFFFFF);
+        showSliders();
       }
-      case DialogStep::kKey: break;
-      case DialogStep::kOk:
-        if (touched) result = ugRGB2YUV(toRgb(c) << 8 | static_cast<uint32_t>(alpha));
-        chosen = done = true;
-        break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer: {
-        uint32_t rgba = 0;
-        if (scripted.verb == "colour" && scripted.args.size() == 1 && hostParseRgba(scripted.args[0], &rgba)) {
-          result = ugRGB2YUV(rgba);
-          chosen = true;
-        } else {
-          hostDialogRefuse(&d, scripted);
-        }
-        done = true;
-        break;
-      }
+    if (preview) {
+      preview->colour = argb();
+      guiDrawGadget(preview);
     }
-  }
+    return false;
+  };
+  steps.ok = [&] {
+    if (touched) result = ugRGB2YUV(toRgb(c) << 8 | static_cast<uint32_t>(alpha));
+    return true;
+  };
+  steps.answer = [&](const GuiAnswer& scripted) {
+    uint32_t rgba = 0;
+    if (scripted.verb != "colour" || scripted.args.size() != 1 || !hostParseRgba(scripted.args[0], &rgba)) return false;
+    result = ugRGB2YUV(rgba);
+    return true;
+  };
+  const bool chosen = hostRunDialog(&d, steps);
   hostDialogClose(&d);
   record->chosen = chosen ? 1 : 0;
   if (chosen) record->colour = result;

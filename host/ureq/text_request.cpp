@@ -86,31 +86,26 @@ int32_t ureqTextRequest(UreqTextRecord* record) {
   }
 
   int32_t answer = 0;
-  UgMessage msg;
-  GuiAnswer scripted;
-  while (answer == 0) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget:
-        for (int32_t i = 0; i < buttons; ++i)
-          if (msg.gadget.element == handles[i]) answer = i + 1;
-        break;
-      case DialogStep::kKey:
-        if (msg.key.code == kUgKeyConfirm) answer = 1;
-        break;
-      case DialogStep::kOk: answer = 1; break;
-      case DialogStep::kCancel: answer = cancelAnswer; break;
-      case DialogStep::kAnswer: {
-        const int32_t n = scripted.verb == "button" && !scripted.args.empty() ? std::atoi(scripted.args[0].c_str()) : 0;
-        if (n >= 1 && n <= buttons) {
-          answer = n;
-        } else {
-          hostDialogRefuse(&d, scripted);
-          answer = cancelAnswer;
-        }
-        break;
-      }
-    }
-  }
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    for (int32_t i = 0; i < buttons; ++i)
+      if (msg.gadget.element == handles[i]) answer = i + 1;
+    return answer != 0;
+  };
+  steps.key = [&](const UgMessage& msg) {
+    if (msg.key.code == kUgKeyConfirm) answer = 1;
+    return answer != 0;
+  };
+  steps.ok = [&] {
+    answer = 1;
+    return true;
+  };
+  steps.answer = [&](const GuiAnswer& scripted) {
+    const int32_t n = scripted.verb == "button" && !scripted.args.empty() ? std::atoi(scripted.args[0].c_str()) : 0;
+    if (n >= 1 && n <= buttons) answer = n;
+    return answer != 0;
+  };
+  if (!hostRunDialog(&d, steps)) answer = cancelAnswer;
   hostDialogClose(&d);
   record->answer = answer;
   return 0;

@@ -103,43 +103,31 @@ int32_t utStyleRequest(UtStyleRequest* request) {
   };
   refresh();
 
-  bool confirmed = false;
-  UgMessage msg;
-  GuiAnswer scripted;
-  for (bool done = false; !done;) {
-    switch (hostDialogNext(&d, &msg, &scripted)) {
-      case DialogStep::kGadget: {
-        const UgElementHandle e = msg.gadget.element;
-        const uint32_t shadowWord = wordAt(&edit.style, kUtStyleShadowColourOffset);
-        if (face && e == face->handle) chooseColour(&edit.style, kUtStyleFaceColourOffset, kUreqPaletteArea);
-        if (shadow && e == shadow->handle && chooseColour(&edit.style, kUtStyleShadowColourOffset, kUreqPaletteLine))
-          edit.shadowAlpha = std::max<uint32_t>(1, wordAt(&edit.style, kUtStyleShadowColourOffset) & 0xFF);
-        if (e == shadowBox)
-          putWordAt(&edit.style, kUtStyleShadowColourOffset,
-                    (shadowWord & 0xFFFFFF00u) | (msg.gadget.value == 1 ? edit.shadowAlpha : 0));
-        refresh();
-        break;
-      }
-      case DialogStep::kKey: break;
-      case DialogStep::kOk: confirmed = done = true; break;
-      case DialogStep::kCancel: done = true; break;
-      case DialogStep::kAnswer: {
-        // style FACE SHADOW on|off, colours as RRGGBBAA
-        uint32_t faceRgba = 0, shadowRgba = 0;
-        if (scripted.verb == "style" && scripted.args.size() == 3 && hostParseRgba(scripted.args[0], &faceRgba) &&
-            hostParseRgba(scripted.args[1], &shadowRgba) && (scripted.args[2] == "on" || scripted.args[2] == "off")) {
-          if (scripted.args[2] == "off") shadowRgba &= 0xFFFFFF00u;
-          putWordAt(&edit.style, kUtStyleFaceColourOffset, ugRGB2YUV(faceRgba));
-          putWordAt(&edit.style, kUtStyleShadowColourOffset, ugRGB2YUV(shadowRgba));
-          confirmed = true;
-        } else {
-          hostDialogRefuse(&d, scripted);
-        }
-        done = true;
-        break;
-      }
-    }
-  }
+  DialogSteps steps;
+  steps.gadget = [&](const UgMessage& msg) {
+    const UgElementHandle e = msg.gadget.element;
+    const uint32_t shadowWord = wordAt(&edit.style, kUtStyleShadowColourOffset);
+    if (face && e == face->handle) chooseColour(&edit.style, kUtStyleFaceColourOffset, kUreqPaletteArea);
+    if (shadow && e == shadow->handle && chooseColour(&edit.style, kUtStyleShadowColourOffset, kUreqPaletteLine))
+      edit.shadowAlpha = std::max<uint32_t>(1, wordAt(&edit.style, kUtStyleShadowColourOffset) & 0xFF);
+    if (e == shadowBox)
+      putWordAt(&edit.style, kUtStyleShadowColourOffset,
+                (shadowWord & 0xFFFFFF00u) | (msg.gadget.value == 1 ? edit.shadowAlpha : 0));
+    refresh();
+    return false;
+  };
+  // style FACE SHADOW on|off, colours as RRGGBBAA
+  steps.answer = [&](const GuiAnswer& scripted) {
+    uint32_t faceRgba = 0, shadowRgba = 0;
+    if (scripted.verb != "style" || scripted.args.size() != 3 || !hostParseRgba(scripted.args[0], &faceRgba) ||
+        !hostParseRgba(scripted.args[1], &shadowRgba) || (scripted.args[2] != "on" && scripted.args[2] != "off"))
+      return false;
+    if (scripted.args[2] == "off") shadowRgba &= 0xFFFFFF00u;
+    putWordAt(&edit.style, kUtStyleFaceColourOffset, ugRGB2YUV(faceRgba));
+    putWordAt(&edit.style, kUtStyleShadowColourOffset, ugRGB2YUV(shadowRgba));
+    return true;
+  };
+  const bool confirmed = hostRunDialog(&d, steps);
   hostDialogClose(&d);
   if (confirmed) *request->style = edit.style;
   request->resultFlags = confirmed ? 0 : kUtStyleCancelled;
