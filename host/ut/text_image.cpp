@@ -65,7 +65,7 @@ void reportLayout(const TextLayout& layout, const TitleGeometry& g, UtTextReques
 }
 
 // The coverage masks of face and shadow, painted into the picture in the style's colours.
-void paintTitle(TitleFont* font, const TitleGeometry& g, const TextLayout& layout,
+void paintTitle(TextFace* font, const TitleGeometry& g, const TextLayout& layout,
                 const TitleColours& colours, Image* picture) {
   const int32_t w = picture->width;
   const int32_t h = picture->height;
@@ -90,7 +90,7 @@ Image* drawTitle(UtTextRequest* request) {
   const TitleGeometry g = geometryFor(request->textSize);
   // A single em beyond the largest picture: nothing could hold the text.
   if (g.em > INT16_MAX) return nullptr;
-  TitleFont* font = titleFontFor(request->font ? std::u16string(request->font) : std::u16string());
+  TextFace* font = titleFontFor(request->font ? std::u16string(request->font) : std::u16string());
   if (!font) return nullptr;
   const TextLayout layout = layoutText(font, std::u16string(request->text), g.em);
   const double width = std::ceil(layout.width) + 2.0 * g.margin;

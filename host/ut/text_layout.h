@@ -22,6 +22,5 @@ struct TextLayout {
 };
 
 // The text shaped at emPixels pixels per em. Lines end at line feeds (a carriage return
-// before one is dropped) and each is centred in the widest line's width. Sets the font's
-// shaping scale for this size.
-TextLayout layoutText(TitleFont* font, const std::u16string& text, double emPixels);
+// before one is dropped) and each is centred in the widest line's width.
+TextLayout layoutText(TextFace* font, const std::u16string& text, double emPixels);
