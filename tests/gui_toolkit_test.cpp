@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "gui/elements.h"
-#include "gui/gadget_kind.h"
+#include "gui/gadget_kinds.h"
 #include "gui/gadget_slider.h"
 #include "gui/headless.h"
 #include "gui/gui_state.h"

@@ -47,5 +47,5 @@ void activateImageButton(GuiGadget* g) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiImageButtonKind = {.draw = drawImageButton, .activate = activateImageButton};
-const GuiGadgetKind kGuiTextButtonKind = {.draw = drawTextButton, .activate = guiReportClick};
+extern const GuiGadgetKind kGuiImageButtonKind = {.draw = drawImageButton, .activate = activateImageButton};
+extern const GuiGadgetKind kGuiTextButtonKind = {.draw = drawTextButton, .activate = guiReportClick};

@@ -56,4 +56,4 @@ void activateCheckBox(GuiGadget* g) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiCheckBoxKind = {.draw = drawCheckBox, .activate = activateCheckBox};
+extern const GuiGadgetKind kGuiCheckBoxKind = {.draw = drawCheckBox, .activate = activateCheckBox};

@@ -4,7 +4,7 @@
 
 #include "gui/draw.h"
 #include "gui/gadget_face.h"
-#include "gui/gadget_kind.h"
+#include "gui/gadget_kinds.h"
 #include "gui/theme.h"
 
 void guiDrawGadget(GuiGadget* g) {

@@ -12,4 +12,4 @@ void drawIcon(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiIconKind = {.draw = drawIcon, .press = guiIgnorePress};
+extern const GuiGadgetKind kGuiIconKind = {.draw = drawIcon, .press = guiIgnorePress};

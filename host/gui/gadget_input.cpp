@@ -2,7 +2,7 @@
 
 #include "gui/focus.h"
 #include "gui/gadget_draw.h"
-#include "gui/gadget_kind.h"
+#include "gui/gadget_kinds.h"
 #include "gui/gui_state.h"
 #include "gui/keys.h"
 #include "gui/messages.h"

@@ -1,8 +1,9 @@
 // What each kind of gadget does, as one record of functions per kind. Every kind
-// lives in its own gadget_<kind>.cpp with its drawing and its input; the dispatch in
-// gadget_draw.cpp and gadget_input.cpp finds the record by the gadget's kind. A
-// function left null means the kind has no behaviour of its own there and the
-// common one applies (said at each field).
+// lives in its own gadget_<kind>.cpp with its drawing and its input and knows no
+// other kind; the dispatch in gadget_draw.cpp and gadget_input.cpp finds the record
+// by the gadget's kind (gadget_kinds.h). A function left null means the kind has no
+// behaviour of its own there and the common one applies (said at each field). Each
+// kind's file defines its record as `extern const`, named kGui<Kind>Kind.
 #pragma once
 
 #include <cstdint>
@@ -32,19 +33,3 @@ struct GuiGadgetKind {
   void (*release)(GuiGadget* g);
   void (*cancel)(GuiGadget* g);
 };
-
-const GuiGadgetKind& guiGadgetKind(GadgetKind kind);
-
-// The records, one in each kind's file.
-extern const GuiGadgetKind kGuiImageButtonKind;
-extern const GuiGadgetKind kGuiTextButtonKind;
-extern const GuiGadgetKind kGuiSwatchKind;
-extern const GuiGadgetKind kGuiCheckBoxKind;
-extern const GuiGadgetKind kGuiSliderKind;
-extern const GuiGadgetKind kGuiPopupKind;
-extern const GuiGadgetKind kGuiTextGadgetKind;
-extern const GuiGadgetKind kGuiStringGadgetKind;
-extern const GuiGadgetKind kGuiTabKind;
-extern const GuiGadgetKind kGuiListKind;
-extern const GuiGadgetKind kGuiIconKind;
-extern const GuiGadgetKind kGuiPictureKind;

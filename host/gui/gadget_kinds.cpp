@@ -1,5 +1,5 @@
 // The kind records by GadgetKind.
-#include "gui/gadget_kind.h"
+#include "gui/gadget_kinds.h"
 
 #include <iterator>
 

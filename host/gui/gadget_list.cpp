@@ -118,5 +118,5 @@ GuiRect guiListRowRect(GuiGadget* g, int32_t row) {
   return {r.x + 1, r.y + 1 + (row - g->scroll) * rowHeight(), r.w - 2, rowHeight()};
 }
 
-const GuiGadgetKind kGuiListKind = {
+extern const GuiGadgetKind kGuiListKind = {
     .draw = drawList, .press = pressList, .activate = guiTakeFocus, .key = listKey, .wheel = wheelList};

@@ -171,7 +171,7 @@ void activatePicture(GuiGadget* g) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiPictureKind = {.draw = drawPicture,
+extern const GuiGadgetKind kGuiPictureKind = {.draw = drawPicture,
                                        .press = pressPicture,
                                        .activate = activatePicture,
                                        .drag = dragCrop,

@@ -207,4 +207,4 @@ GuiRect guiPopupEntryRect(int32_t i) {
   return entryRect(g, guiState().popup.rect, i);
 }
 
-const GuiGadgetKind kGuiPopupKind = {.draw = drawPopup, .activate = openList, .key = popupKey};
+extern const GuiGadgetKind kGuiPopupKind = {.draw = drawPopup, .activate = openList, .key = popupKey};

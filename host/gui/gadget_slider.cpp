@@ -195,7 +195,7 @@ bool wheelSlider(GuiGadget* g, int32_t steps) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiSliderKind = {.draw = drawSlider,
+extern const GuiGadgetKind kGuiSliderKind = {.draw = drawSlider,
                                       .press = pressSlider,
                                       .activate = guiTakeFocus,
                                       .key = sliderKey,

@@ -155,5 +155,5 @@ void guiFieldSetText(GuiGadget* g, const std::u16string& text) {
   g->field.cursor = static_cast<int32_t>(g->text.size());
 }
 
-const GuiGadgetKind kGuiStringGadgetKind = {
+extern const GuiGadgetKind kGuiStringGadgetKind = {
     .draw = drawStringGadget, .press = pressString, .activate = activateString, .key = stringKey, .text = stringText};

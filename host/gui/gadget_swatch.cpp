@@ -35,4 +35,4 @@ void drawSwatch(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiSwatchKind = {.draw = drawSwatch, .activate = guiReportClick};
+extern const GuiGadgetKind kGuiSwatchKind = {.draw = drawSwatch, .activate = guiReportClick};

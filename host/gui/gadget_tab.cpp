@@ -41,4 +41,4 @@ void activateTab(GuiGadget* g) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiTabKind = {.draw = drawTab, .activate = activateTab};
+extern const GuiGadgetKind kGuiTabKind = {.draw = drawTab, .activate = activateTab};

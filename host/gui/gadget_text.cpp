@@ -21,4 +21,4 @@ void drawTextGadget(GuiGadget* g, const GuiRect& r, const GuiRect& clip) {
 
 }  // namespace
 
-const GuiGadgetKind kGuiTextGadgetKind = {.draw = drawTextGadget, .press = guiIgnorePress};
+extern const GuiGadgetKind kGuiTextGadgetKind = {.draw = drawTextGadget, .press = guiIgnorePress};
