@@ -36,11 +36,11 @@ struct KeyAt {
 };
 
 Layer* makeBenchLayer(const std::vector<KeyAt>& keys) {
-  Layer* layer = newLayer(kSourceColour, nullptr);
+  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
   layer->startFrame = 0;
   layer->endFrame = kFrames - 1;
   for (const KeyAt& k : keys) {
-    Keyframe* key = newKeyframe(layer);
+    Keyframe* key = newKeyframe(gComposition, layer);
     key->kind = k.kind;
     key->x = k.x;
     key->y = k.y;

@@ -77,11 +77,11 @@ void setUpProject(Look look = Look::kPlain) {
   c.backgroundType = kBackgroundClip;
   c.backgroundClipId = 4097;
   for (const LayerSpec& layerPlan : kLayers) {
-    Layer* layer = newLayer(kSourceClip, u"Clip");
+    Layer* layer = newLayer(gComposition, kSourceClip, u"Clip");
     layer->sourceClipId = static_cast<int32_t>(layerPlan.clip);
     if (look == Look::kFull) giveLook(layer);
     for (const KeySpec& k : layerPlan.keys) {
-      Keyframe* key = newKeyframe(layer);
+      Keyframe* key = newKeyframe(gComposition, layer);
       key->kind = k.kind;
       key->x = k.x;
       key->y = k.y;

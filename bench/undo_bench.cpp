@@ -16,9 +16,9 @@ void buildComposition() {
   c.frameAspect = 1000;
   c.effectFrames = 250;
   for (int l = 0; l < 20; ++l) {
-    Layer* layer = newLayer(kSourceClip, u"Clip");
+    Layer* layer = newLayer(gComposition, kSourceClip, u"Clip");
     for (int k = 0; k < 100; ++k) {
-      Keyframe* key = newKeyframe(layer);
+      Keyframe* key = newKeyframe(gComposition, layer);
       key->frame = k * 2;
       key->x = static_cast<int16_t>(100 + 15 * k);
       key->y = static_cast<int16_t>(200 + 300 * (k % 2));

@@ -2,7 +2,7 @@
 //
 // Field order is declaration order and also the order in which the settings file
 // and the archives store them; the byte layout of those files is written field by
-// field (see the field tables in src/montavo3/model), never by copying these structs.
+// field (see the field tables in src/format), never by copying these structs.
 // Flags are 32-bit words that count as set only when they equal 1. Positions and
 // sizes are frame pixels, times are frames from the effect's start.
 #pragma once
@@ -22,6 +22,11 @@ constexpr int kCaptionStyleBytes = 1360;
 // Byte of a media name record where the host keeps the file's path below KVHOME.
 constexpr int kMediaNamePathOffset = 48;
 
+// A flag counts as set only when it equals 1.
+inline bool isSet(int32_t flag) { return flag == 1; }
+
+// Sizes are kept even: an odd value is lowered by one (truncation toward zero first).
+inline int32_t evenDown(int32_t value) { return value - (value % 2); }
 
 enum SourceType : int32_t {
   kSourceClip = 1,

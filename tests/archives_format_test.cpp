@@ -11,13 +11,13 @@
 #include "archives/archives.h"
 #include "archives/key_times.h"
 #include "core/session.h"
-#include "model/fields.h"
+#include "format/fields.h"
 #include "model/key_nodes.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
-#include "util/byte_io.h"
+#include "format/byte_io.h"
 
 namespace {
 
@@ -132,11 +132,11 @@ TEST_F(ArchiveFormat, KeyTimesNormalised) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    Layer* layer = newLayer(kSourceColour, nullptr);
+    Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
     layer->startFrame = t.start;
     layer->endFrame = t.end;
     for (size_t i = 0; i < t.kinds.size(); ++i) {
-      Keyframe* key = newKeyframe(layer);
+      Keyframe* key = newKeyframe(gComposition, layer);
       key->kind = t.kinds[i];
       key->frame = t.frames[i];
       lstAddTail(&layer->keyframes, &key->link);

@@ -20,6 +20,7 @@
 #include "model/layers.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
+#include "format/settings_codec.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/media_files.h"
@@ -90,11 +91,11 @@ std::vector<int32_t> xsOf(const Layer* layer) {
 
 // A colour-area layer on frames start..end with timed keys at the frames and x positions.
 Layer* colourLayer(int32_t start, int32_t end, const std::vector<int32_t>& frames, const std::vector<int16_t>& xs) {
-  Layer* layer = newLayer(kSourceColour, nullptr);
+  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
   layer->startFrame = start;
   layer->endFrame = end;
   for (size_t i = 0; i < frames.size(); ++i) {
-    Keyframe* key = newKeyframe(layer);
+    Keyframe* key = newKeyframe(gComposition, layer);
     key->frame = frames[i];
     key->x = xs[i];
     lstAddTail(&layer->keyframes, &key->link);
@@ -112,7 +113,7 @@ class Archives : public ::testing::Test {
     s.scenes = {{0x1001, "One", "pattern:bars", 100}, {0x1002, "Two", "pattern:gradient", 100}};
     s.activeScene = 0x1001;
     useFrame(720, 576, 100);
-    applyDefaultOptions();
+    applyDefaultOptions(&gComposition);
     ASSERT_EQ(createOperatorDirs(), 0);
     gEditor.strings = resLoadStrings("montavo3");
     ASSERT_NE(gEditor.strings, nullptr);
@@ -136,15 +137,15 @@ class Archives : public ::testing::Test {
     freeAllLayers(&gComposition.layers);
     clearUndoHistories();
     useFrame(width, height, frames);
-    applyDefaultOptions();
+    applyDefaultOptions(&gComposition);
     gComposition.modified = 0;
   }
 
   // Everything a load may change: the stored composition, the undo history, modified.
   std::string fingerprint() const {
     const std::string path = home + "/fingerprint.mo3";
-    storeSelectionPositions();
-    EXPECT_EQ(writeSettingsFile(path), 0);
+    storeSelectionPositions(&gComposition);
+    EXPECT_EQ(writeSettingsFile(&gComposition, path), 0);
     return readFile(path) + std::to_string(lstCount(&gUndo.undoHistory)) + std::to_string(gComposition.modified);
   }
 

@@ -179,7 +179,7 @@ TEST_F(Caption, TextSizeFitsTheWidestOfTheFirstKeyAndTheTimedKeys) {
     lstRemove(&layer->keyframes, node);
     std::free(node);
     for (const KeyCase& k : c.keys) {
-      Keyframe* key = newKeyframe(layer);
+      Keyframe* key = newKeyframe(gComposition, layer);
       key->kind = k.kind;
       key->width = k.width;
       lstAddTail(&layer->keyframes, &key->link);

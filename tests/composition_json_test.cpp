@@ -7,7 +7,7 @@
 #include "composition_json.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "settings/settings_file.h"
+#include "format/settings_codec.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
 
@@ -17,7 +17,7 @@ TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
   freshTestHome();
   useFrame(1920, 1080, 50);
   gComposition.editMode = 1;
-  applyDefaultOptions();
+  applyDefaultOptions(&gComposition);
   Layer* layer = addLayer(kSourceText, 1);
   xcscpy(layer->captionText, u"long text here");
   xcscpy(layer->captionText, u"short");  // stale characters stay after the terminator
@@ -29,7 +29,7 @@ TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
 
   const Layer before = *layer;
   const Keyframe keyBefore = *key;
-  const Json json = compositionToJson();
+  const Json json = compositionToJson(gComposition);
   const Json& lj = json["layers"][0];
   EXPECT_TRUE(lj["captionText"].is_object());
   EXPECT_TRUE(lj["captionFont"].is_object());
@@ -37,7 +37,7 @@ TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
   EXPECT_TRUE(lj["captionStyle"].is_string());
   EXPECT_NE(lj["captionStyle"], "default");
 
-  compositionFromJson(json, "test.json");
+  compositionFromJson(json, "test.json", &gComposition);
   ASSERT_EQ(lstCount(&gComposition.layers), 1);
   const auto* after = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
   EXPECT_EQ(std::memcmp(after->captionText, before.captionText, sizeof before.captionText), 0);
@@ -55,7 +55,7 @@ TEST(CompositionJson, LeftOutFieldsTakeNewLayerAndKeyDefaults) {
   useFrame(720, 576, 80);
   const Json json = Json::parse(R"({"layers": [{"sourceType": 4, "startFrame": 12,
       "keyframes": [{"x": 5, "y": 6, "width": 8, "height": 10}]}]})");
-  compositionFromJson(json, "c.json");
+  compositionFromJson(json, "c.json", &gComposition);
   const auto* layer = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->endFrame, 79);

@@ -141,7 +141,7 @@ TEST_F(LayerStateTest, MovingLayersWithoutAPositionAreLeftOut) {
   layer->path->fieldsWritten = 3;
   EXPECT_EQ(sampleLayerState(layer, 4, 1920, 1080, &s), -1);  // beyond what the path holds
   EXPECT_EQ(hostSession().errorsLogged, errors + 1);
-  Layer* empty = newLayer(kSourceColour, nullptr);
+  Layer* empty = newLayer(gComposition, kSourceColour, nullptr);
   EXPECT_EQ(sampleLayerState(empty, 0, 0, 0, &s), -1);
   freeLayer(empty);
 }

@@ -13,6 +13,7 @@
 #include "montavo3.h"
 #include "render/outline.h"
 #include "render/render_state.h"
+#include "format/settings_codec.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
@@ -56,7 +57,7 @@ class EditorLifecycle : public ::testing::Test {
   void saveComposition(uint32_t frames) {
     fs::create_directories(home + "/programs/montavo3/prefs");
     useFrame(720, 576, frames);
-    applyDefaultOptions();
+    applyDefaultOptions(&gComposition);
     Layer* early = addLayer(kSourceColour, 2);
     early->endFrame = 9;
     reinterpret_cast<Keyframe*>(lstLast(&early->keyframes))->frame = 9;
@@ -142,7 +143,7 @@ TEST_F(EditorLifecycle, ALongerEffectLeftUnansweredAdaptsInProportion) {
 TEST_F(EditorLifecycle, ACurrentKeyOutsideTheFrameZoomsOut) {
   fs::create_directories(home + "/programs/montavo3/prefs");
   useFrame(720, 576, 50);
-  applyDefaultOptions();
+  applyDefaultOptions(&gComposition);
   Layer* layer = addLayer(kSourceColour, 1);
   auto* key = reinterpret_cast<Keyframe*>(lstFirst(&layer->keyframes));
   key->x = 800;

@@ -13,6 +13,7 @@
 #include "model/layers.h"
 #include "montavo3.h"
 #include "render/render_state.h"
+#include "format/settings_codec.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/media_files.h"
@@ -51,7 +52,7 @@ class RenderLifecycle : public ::testing::Test {
   // Saves a composition for a scene use of the given length.
   void saveComposition(uint32_t frames, void (*build)()) {
     useFrame(720, 576, frames);
-    applyDefaultOptions();
+    applyDefaultOptions(&gComposition);
     build();
     ASSERT_EQ(saveSettings(), 0);
     resetModuleState();
@@ -162,7 +163,7 @@ TEST_F(SourceCheck, LostSourcesAreReplaced) {
   ASSERT_EQ(chmod((home + "/imagepool/a/spin.gif").c_str(), 0444), 0);
   ASSERT_TRUE(makeMedia(home + "/../outside.gif", "testsrc=s=32x32:r=5", "-frames:v 3"));
   useFrame(720, 576, 100);
-  applyDefaultOptions();
+  applyDefaultOptions(&gComposition);
   Layer* still = addLayer(kSourceStill, 2);
   still->imageName = mediaName("/imagepool/a/still.png");
   Layer* gone = addLayer(kSourceStill, 2);
@@ -205,7 +206,7 @@ TEST_F(SourceCheck, LostSourcesAreReplaced) {
 
 TEST_F(SourceCheck, AVanishedBackgroundSceneFallsBack) {
   useFrame(720, 576, 100);
-  applyDefaultOptions();
+  applyDefaultOptions(&gComposition);
   gComposition.backgroundClipId = 0x4242;
   EXPECT_EQ(checkSources(), -1);
   EXPECT_EQ(gComposition.backgroundType, kBackgroundClip);

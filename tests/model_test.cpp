@@ -1,12 +1,12 @@
 // New layers and keys with their defaults, and the default caption style.
 #include <gtest/gtest.h>
 
-#include "caption/default_style.h"
+#include "format/default_style.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
-#include "util/byte_io.h"
+#include "format/byte_io.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ class NewLayer : public ::testing::Test {
 
 TEST_F(NewLayer, FirstKeyOfAClipOnA720By576Frame) {
   useFrame(720, 576, 250);
-  Layer* layer = newLayer(kSourceClip, u"Beach");
-  Keyframe* key = newKeyframe(layer);
+  Layer* layer = newLayer(gComposition, kSourceClip, u"Beach");
+  Keyframe* key = newKeyframe(gComposition, layer);
   EXPECT_EQ(key->width, 240);
   EXPECT_EQ(key->height, 192);
   EXPECT_EQ(key->x, 360);
@@ -36,8 +36,8 @@ TEST_F(NewLayer, FirstKeyOfAClipOnA720By576Frame) {
 
 TEST_F(NewLayer, OddThirdsAreLoweredToEvenSizes) {
   useFrame(723, 580, 10);
-  Layer* layer = newLayer(kSourceColour, nullptr);
-  Keyframe* key = newKeyframe(layer);
+  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
+  Keyframe* key = newKeyframe(gComposition, layer);
   EXPECT_EQ(key->width, 240);   // 723 / 3 = 241, lowered
   EXPECT_EQ(key->height, 192);  // 580 / 3 = 193, lowered
   EXPECT_EQ(key->keepAspect, 0);
@@ -60,7 +60,7 @@ TEST_F(NewLayer, DefaultsByType) {
       {kSourceText, 0, 0, 0, u"Text"},
   };
   for (const Case& c : cases) {
-    Layer* layer = newLayer(c.type, u"Clip name");
+    Layer* layer = newLayer(gComposition, c.type, u"Clip name");
     EXPECT_EQ(layer->imageChosen, c.imageChosen) << c.type;
     EXPECT_EQ(layer->animChosen, c.animChosen) << c.type;
     EXPECT_EQ(layer->captionFitWidth, c.fitWidth) << c.type;

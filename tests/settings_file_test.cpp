@@ -7,13 +7,15 @@
 #include <filesystem>
 
 #include "core/session.h"
-#include "model/fields.h"
+#include "format/fields.h"
 #include "model/layers.h"
 #include "montavo3.h"
+#include "format/settings_codec.h"
+#include "format/settings_path.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
-#include "util/byte_io.h"
+#include "format/byte_io.h"
 
 namespace {
 
@@ -23,11 +25,11 @@ class SettingsFile : public ::testing::Test {
     freshTestHome();
     useFrame(720, 576, 100);
     std::filesystem::create_directories(hostSession().kvhome + "/programs/montavo3/prefs");
-    applyDefaultOptions();
+    applyDefaultOptions(&gComposition);
   }
   void TearDown() override { resetModuleState(); }
 
-  std::string file() const { return settingsFilePath(); }
+  std::string file() const { return settingsFilePath(gComposition); }
   std::string bytes() const { return readFile(file()); }
 };
 

@@ -4,13 +4,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "composition_format.h"
 #include "composition_json.h"
 #include "module.h"
-#include "montavo3.h"
 #include "project.h"
-#include "settings/operator_dirs.h"
-#include "settings/settings_file.h"
-#include "settings/settings_path.h"
 
 namespace fs = std::filesystem;
 
@@ -21,20 +18,13 @@ int fail(const std::string& message, int code) {
   return code;
 }
 
-// The operator's view of the project's effect, as the render or the editor sets it
-// up: effect length, frame size and which settings file belongs to it.
-void takeHostFacts() {
-  const HostSession& s = hostSession();
-  resetModuleState();
-  Composition& c = gComposition;
-  c.effectFrames = static_cast<uint32_t>(s.effect.frames);
-  c.frameWidth = s.format.width;
-  c.frameHeight = s.format.height;
-  c.frameAspect = s.format.pixelAspect;
-  c.storyboardUse = s.effect.storyboard ? 1 : 0;
-  c.operatorHandle = s.effect.handle;
-  c.editMode = 1;
-  chooseSettingsPath(c.storyboardUse, c.operatorHandle);
+// The project's effect as the editor finds it before reading its settings file: no
+// layers, the mode an editor opens in, and the host's facts for the effect.
+bool openComposition(Composition* c) {
+  *c = Composition{};
+  lstInit(&c->layers);
+  c->editMode = 1;
+  return readEffectFacts(makeContext(kActionEdit), c) == 0;
 }
 
 bool openModule(const CommandOptions& o, OperatorModule* m, std::string* error) {
@@ -76,31 +66,35 @@ int runExport(const CommandOptions& options) {
   } catch (const InputError& e) {
     return fail(e.what(), 2);
   }
-  takeHostFacts();
-  const std::string path = settingsFilePath();
+  Composition c;
+  if (!openComposition(&c)) return fail("the project's effect has no operator handle", 1);
+  const std::string path = settingsFilePath(c);
   if (!fs::exists(path))
     std::fprintf(stderr, "mo3: no settings file %s yet; showing the defaults\n", path.c_str());
-  loadSettings();
-  std::cout << compositionToJson().dump(2) << "\n";
-  resetModuleState();
+  readSettingsFile(&c);
+  std::cout << compositionToJson(c).dump(2) << "\n";
+  freeLayerRecords(&c.layers);
   return 0;
 }
 
 int runImport(const CommandOptions& options) {
+  Composition c;
   try {
     loadProject(options.project);
-    takeHostFacts();
-    compositionFromJson(readJsonFile(options.composition), options.composition);
+    if (!openComposition(&c)) return fail("the project's effect has no operator handle", 1);
+    compositionFromJson(readJsonFile(options.composition), options.composition, &c);
   } catch (const InputError& e) {
-    resetModuleState();
     return fail(e.what(), 2);
   }
-  const std::string path = settingsFilePath();
-  if (path.empty()) return fail("the host gives no settings file name for this effect", 1);
+  const std::string path = settingsFilePath(c);
+  if (path.empty()) {
+    freeLayerRecords(&c.layers);
+    return fail("the host gives no settings file name for this effect", 1);
+  }
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  const int32_t result = writeSettingsFile(path);
-  resetModuleState();
+  const int32_t result = writeSettingsFile(&c, path);
+  freeLayerRecords(&c.layers);
   if (result != 0) return fail("cannot write " + path, 1);
   std::fprintf(stderr, "mo3: wrote %s\n", path.c_str());
   return 0;

@@ -4,13 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "caption/default_style.h"
+#include "composition_format.h"
 #include "core/session.h"
 #include "host/ug.h"
-#include "model/fields.h"
-#include "model/layers.h"
-#include "montavo3.h"
-#include "settings/settings_file.h"
 #include "tx/media_name.h"
 #include "xc/utf.h"
 
@@ -210,10 +206,10 @@ std::u16string sceneName(int32_t clipId) {
   return u"";
 }
 
-Layer* layerFromJson(const JsonObject& o) {
+Layer* layerFromJson(const JsonObject& o, const Composition& c) {
   const auto type = static_cast<int32_t>(o.integer("sourceType", 1, 5));
   const std::u16string clip = sceneName(static_cast<int32_t>(o.integer("sourceClipId", INT32_MIN, INT32_MAX, 0)));
-  Layer* layer = newLayer(type, clip.empty() ? nullptr : clip.c_str());
+  Layer* layer = newLayer(c, type, clip.empty() ? nullptr : clip.c_str());
   if (!layer) o.fail("", "out of memory");
   try {
     recordFromJson(o, layerFields(), layer, {"keyframes"});
@@ -223,13 +219,13 @@ Layer* layerFromJson(const JsonObject& o) {
       const JsonObject ko = o.element("keyframes", i);
       for (const char* needed : {"x", "y", "width", "height"})
         if (!ko.has(needed)) ko.fail(needed, "missing");
-      Keyframe* key = newKeyframe(layer);
+      Keyframe* key = newKeyframe(c, layer);
       if (!key) ko.fail("", "out of memory");
       lstAddTail(&layer->keyframes, &key->link);
       recordFromJson(ko, keyFields(), key, {});
     }
   } catch (...) {
-    freeLayer(layer);
+    freeLayerRecord(layer);
     throw;
   }
   return layer;
@@ -237,8 +233,7 @@ Layer* layerFromJson(const JsonObject& o) {
 
 }  // namespace
 
-Json compositionToJson() {
-  const Composition& c = gComposition;
+Json compositionToJson(const Composition& c) {
   Json out = recordToJson(compositionFields(), &c);
   Json layers = Json::array();
   for (ListNode* n = lstFirst(&c.layers); n; n = lstNext(n)) {
@@ -254,28 +249,27 @@ Json compositionToJson() {
   return out;
 }
 
-void compositionFromJson(const Json& json, const std::string& file) {
-  Composition& c = gComposition;
+void compositionFromJson(const Json& json, const std::string& file, Composition* c) {
   const JsonObject top{json, file, ""};
   if (!json.is_object()) top.fail("", "must be a JSON object");
-  c.editMode = 1;
-  std::memset(&c.backgroundImageName, 0, sizeof c.backgroundImageName);
-  std::memset(&c.backgroundAnimName, 0, sizeof c.backgroundAnimName);
-  applyDefaultOptions();
+  c->editMode = 1;
+  std::memset(&c->backgroundImageName, 0, sizeof c->backgroundImageName);
+  std::memset(&c->backgroundAnimName, 0, sizeof c->backgroundAnimName);
+  applyDefaultOptions(c);
   try {
-    recordFromJson(top, compositionFields(), &c, {"layers"});
-    c.formatVersion = kSettingsVersion;
-    if (!top.has("effectFrames")) c.storedEffectFrames = c.effectFrames;
+    recordFromJson(top, compositionFields(), c, {"layers"});
+    c->formatVersion = kSettingsVersion;
+    if (!top.has("effectFrames")) c->storedEffectFrames = c->effectFrames;
     if (top.has("layers")) {
       const Json& list = top.array("layers");
       for (size_t i = 0; i < list.size(); ++i) {
-        Layer* layer = layerFromJson(top.element("layers", i));
-        lstAddTail(&c.layers, &layer->link);
+        Layer* layer = layerFromJson(top.element("layers", i), *c);
+        lstAddTail(&c->layers, &layer->link);
       }
     }
   } catch (...) {
-    freeAllLayers(&c.layers);
+    freeLayerRecords(&c->layers);
     throw;
   }
-  selectStoredPositions();
+  selectStoredPositions(c);
 }

@@ -45,9 +45,3 @@ extern EditorState gEditor;
 // Frees every layer and returns the composition and the module record to their
 // state at load: no layers, nothing selected, editor closed.
 void resetModuleState();
-
-// A flag counts as set only when it equals 1.
-inline bool isSet(int32_t flag) { return flag == 1; }
-
-// Sizes are kept even: an odd value is lowered by one (truncation toward zero first).
-inline int32_t evenDown(int32_t value) { return value - (value % 2); }

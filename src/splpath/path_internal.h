@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "splpath.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 #define SPLPATH_ERROR(...) MO3_LOG(kLogError, "splpath", __VA_ARGS__)
 

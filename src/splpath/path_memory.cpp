@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "splpath.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 SplinePath* pathNew() {
   auto* path = static_cast<SplinePath*>(std::calloc(1, sizeof(SplinePath)));

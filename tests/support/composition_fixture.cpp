@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "settings/settings_path.h"
+#include "format/settings_path.h"
 
 void useFrame(int32_t width, int32_t height, uint32_t effectFrames) {
   Composition& c = gComposition;
@@ -13,13 +13,13 @@ void useFrame(int32_t width, int32_t height, uint32_t effectFrames) {
   c.effectFrames = effectFrames;
   c.storedEffectFrames = effectFrames;
   hostSession().activeScene = 0x1001;
-  chooseSettingsPath(0, 1);
+  chooseSettingsPath(&c);
 }
 
 Layer* addLayer(int32_t sourceType, int keys) {
-  Layer* layer = newLayer(sourceType, u"Clip");
+  Layer* layer = newLayer(gComposition, sourceType, u"Clip");
   for (int i = 0; i < keys; ++i) {
-    Keyframe* key = newKeyframe(layer);
+    Keyframe* key = newKeyframe(gComposition, layer);
     key->frame = keys > 1 ? layer->endFrame * i / (keys - 1) : 0;
     key->x = static_cast<int16_t>(key->x + 10 * i);
     lstAddTail(&layer->keyframes, &key->link);

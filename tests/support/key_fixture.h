@@ -16,12 +16,12 @@ constexpr int32_t kPoint = -1;  // a path point in a list of frames
 // path points 5 pixels right of the node before them, at y = 260.
 inline Layer* layerWithKeys(int32_t sourceType, int32_t startFrame, int32_t endFrame,
                             const std::vector<int32_t>& frames) {
-  Layer* layer = newLayer(sourceType, u"Clip");
+  Layer* layer = newLayer(gComposition, sourceType, u"Clip");
   layer->startFrame = startFrame;
   layer->endFrame = endFrame;
   int32_t x = 100;
   for (int32_t frame : frames) {
-    Keyframe* key = newKeyframe(layer);
+    Keyframe* key = newKeyframe(gComposition, layer);
     if (frame == kPoint) {
       key->kind = kKeyPathPoint;
       key->frame = 0;

@@ -107,11 +107,11 @@ inline Keyframe* keyAt(Layer* layer, int32_t index) {
 // A colour layer over startFrame .. endFrame with the keys, appended to the composition
 // (which frees it).
 inline Layer* makeLayer(int32_t startFrame, int32_t endFrame, std::initializer_list<KeySpec> keys) {
-  Layer* layer = newLayer(kSourceColour, nullptr);
+  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
   layer->startFrame = startFrame;
   layer->endFrame = endFrame;
   for (const KeySpec& k : keys) {
-    Keyframe* key = newKeyframe(layer);
+    Keyframe* key = newKeyframe(gComposition, layer);
     key->kind = k.kind;
     key->x = k.x;
     key->y = k.y;

@@ -11,9 +11,9 @@
 #include "host/res.h"
 #include "host/ureq.h"
 #include "montavo3.h"
-#include "settings/operator_dirs.h"
-#include "util/file_io.h"
-#include "util/log.h"
+#include "format/operator_dirs.h"
+#include "format/file_io.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "util/byte_io.h"
+#include "format/byte_io.h"
 
 enum ArchiveChoice : int32_t {
   kArchiveFailed = -1,

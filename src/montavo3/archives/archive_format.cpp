@@ -1,17 +1,16 @@
 #include "archives/archive_format.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "archives/key_times.h"
 #include "lifecycle/host_facts.h"
-#include "model/fields.h"
+#include "format/fields.h"
 #include "model/key_nodes.h"
 #include "model/layers.h"
 #include "model/source_fit.h"
 #include "montavo3.h"
-#include "settings/settings_file.h"
-#include "util/log.h"
+#include "format/settings_codec.h"
+#include "operator_log.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ void keepSpanInEffect(Layer* layer) {
 bool readKeys(ByteReader* in, uint32_t version, uint32_t count, const ArchiveWholes& wholes, Layer* layer,
               const char* path) {
   for (uint32_t i = 0; i < count; ++i) {
-    auto* key = static_cast<Keyframe*>(std::calloc(1, sizeof(Keyframe)));
+    Keyframe* key = allocKeyRecord();
     if (!key) {
       MO3_ERROR("out of memory reading %s", path);
       return false;
@@ -95,12 +94,11 @@ int32_t writeArchiveLayer(const Layer* layer, ByteWriter* out) {
 }
 
 Layer* readArchiveLayer(ByteReader* in, uint32_t version, const FrameSpan* span, const char* path) {
-  auto* layer = static_cast<Layer*>(std::calloc(1, sizeof(Layer)));
+  Layer* layer = allocLayerRecord();
   if (!layer) {
     MO3_ERROR("out of memory reading %s", path);
     return nullptr;
   }
-  lstInit(&layer->keyframes);
   ArchiveWholes wholes = projectWholes(layer);
   readArchiveFields(layerFields(), version, wholes, in, layer);
   const auto keyCount = static_cast<uint32_t>(in->le(4));

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "composition.h"
-#include "util/byte_io.h"
+#include "format/byte_io.h"
 
 // The version a stored archive version is read as.
 uint32_t archiveReadVersion(uint32_t stored);

@@ -11,11 +11,11 @@
 #include "host/res.h"
 #include "host/ureq.h"
 #include "lifecycle/host_facts.h"
-#include "model/fields.h"
+#include "format/fields.h"
 #include "model/key_nodes.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

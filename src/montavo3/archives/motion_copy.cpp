@@ -6,7 +6,7 @@
 #include "model/key_ops.h"
 #include "model/source_fit.h"
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

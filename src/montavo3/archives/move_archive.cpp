@@ -7,10 +7,10 @@
 #include "archives/archive_format.h"
 #include "archives/archives.h"
 #include "archives/motion_copy.h"
-#include "model/fields.h"
+#include "format/fields.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 int32_t saveMoveArchive(const Layer* layer) {
   if (!layer) {

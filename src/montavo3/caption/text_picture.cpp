@@ -3,7 +3,7 @@
 #include "caption/text_size.h"
 #include "geometry/scaled_copy.h"
 #include "render/render_state.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "caption/text_request.h"
 
 #include "host/ut.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 Image* requestTextPicture(const Layer* layer, int32_t size, TextPictureInfo* info) {
   if (info) info->box[0] = info->box[1] = info->box[2] = info->box[3] = -1;

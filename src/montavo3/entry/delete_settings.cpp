@@ -5,7 +5,7 @@
 
 #include "entry/actions.h"
 #include "host/op.h"
-#include "settings/operator_dirs.h"
+#include "format/operator_dirs.h"
 
 int32_t deleteSettingsAction(const OperatorContext* context) {
   const char* name = opGetCustomPrefsName(context->operatorHandle, kPrefsDir, kSettingsExtension, 0);

@@ -6,7 +6,7 @@
 #include "lifecycle/lifecycle.h"
 #include "montavo3.h"
 #include "settings/settings_file.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 int32_t editAction(const OperatorContext* context) {
   int32_t screen = 0;

@@ -4,7 +4,7 @@
 #include "entry/actions.h"
 #include "montavo3.h"
 #include "operator.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

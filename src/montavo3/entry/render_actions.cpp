@@ -6,7 +6,7 @@
 #include "lifecycle/lifecycle.h"
 #include "montavo3.h"
 #include "render/field_output.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 int32_t beginRenderAction(const OperatorContext* context) {
   if (!isSet(gModule.editorOpen)) return prepareRender(context);

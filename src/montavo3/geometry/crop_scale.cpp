@@ -6,7 +6,7 @@
 #include "geometry/scaled_copy.h"
 #include "look/blocks.h"
 #include "look/picture_view.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "geometry/layer_state.h"
 
 #include "splpath.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

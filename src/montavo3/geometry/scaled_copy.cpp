@@ -1,6 +1,6 @@
 #include "geometry/scaled_copy.h"
 
-#include "util/log.h"
+#include "operator_log.h"
 
 Image* scaledCopy(const Image* picture, int32_t width, int32_t height) {
   Image* copy = opAllocImage(width, height, picture->type, 0);

@@ -2,7 +2,7 @@
 #include "host/res.h"
 #include "lifecycle/host_facts.h"
 #include "render/render_state.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 constexpr int32_t kBrushImage = 109;

@@ -13,7 +13,7 @@
 #include "render/render_state.h"
 #include "requesters/option_requesters.h"
 #include "settings/settings_file.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "lifecycle/host_facts.h"
 
-#include "host/main.h"
+#include "format/effect_facts.h"
 #include "host/nsl.h"
 #include "host/op.h"
 #include "montavo3.h"
 #include "render/render_state.h"
-#include "settings/settings_path.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 
@@ -36,14 +35,8 @@ int32_t findStoryboardPlace(int32_t operatorHandle) {
 
 int32_t readHostFacts(const OperatorContext* context, bool forEditor) {
   Composition& c = gComposition;
-  c.operatorHandle = context->operatorHandle;
-  if (c.operatorHandle == 0) {
-    MO3_ERROR("the host gives no operator handle");
-    return -1;
-  }
-  c.storyboardUse = context->sceneField == 0 ? 1 : 0;
+  if (readEffectFacts(*context, &c) != 0) return -1;
   if (isSet(c.storyboardUse) && findStoryboardPlace(c.operatorHandle) != 0) return -1;
-  chooseSettingsPath(c.storyboardUse, c.operatorHandle);
 
   Image* field = opAllocImage(-1, -1, kImageYUVA, 0);
   if (!field) {
@@ -54,13 +47,7 @@ int32_t readHostFacts(const OperatorContext* context, bool forEditor) {
   if (forEditor) {
     c.frameWidth = field->width;
     c.frameHeight = 2 * field->height;
-  } else {
-    MainInfo info{};
-    mainGetInfo(&info);
-    c.frameWidth = info.width;
-    c.frameHeight = 2 * info.height;
   }
-  c.effectFrames = context->lengthFields >> 1;
   gRender.frameNoDeinterlace = (context->flags & kFlagNoDeinterlace) ? 1 : 0;
   opFreeImage(field);
   return 0;

@@ -2,7 +2,7 @@
 // is missing and fails, so the edit action tears the editor down cleanly and the log
 // says why.
 #include "editor/editor_loop.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 int32_t runEditor() {
   MO3_ERROR("the editor's main loop is not part of this build");

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "lifecycle/host_facts.h"
-#include "settings/operator_dirs.h"
-#include "util/log.h"
+#include "format/operator_dirs.h"
+#include "operator_log.h"
 
 // A fresh home may lack the host's own "programs" folder too, so every missing
 // parent is made as well.

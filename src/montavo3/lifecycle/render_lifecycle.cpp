@@ -12,7 +12,7 @@
 #include "render/render_state.h"
 #include "settings/settings_file.h"
 #include "splpath.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/layers.h"
 #include "montavo3.h"
 #include "render/render_state.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 int32_t readHostPreviewSize() {
   Image* preview = opAllocImage(-1, -1, kImageYUVA, 4);

@@ -11,7 +11,7 @@
 #include "look/new_picture.h"
 #include "montavo3.h"
 #include "render/render_state.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

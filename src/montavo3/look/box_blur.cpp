@@ -10,7 +10,7 @@
 
 #include "look/blocks.h"
 #include "look/look.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 // Channel c of a YUVA word is its byte c in memory, bits 8c .. 8c + 7 of the word.
 static_assert(std::endian::native == std::endian::little);

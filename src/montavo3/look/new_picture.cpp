@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "util/log.h"
+#include "operator_log.h"
 
 Image* newUnclearedPicture(int32_t width, int32_t height, int32_t type, const char* purpose) {
   Image* picture = opAllocImage(width, height, type, 0);

@@ -8,7 +8,7 @@
 #include "look/look.h"
 #include "look/new_picture.h"
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "look/look.h"
 #include "look/new_picture.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 void placeMask(MaskView source, MaskView target, int32_t left, int32_t top, RowRange targetRows) {
   const auto clear = [](uint8_t* out, int32_t count) { std::memset(out, 0, static_cast<size_t>(count)); };

@@ -2,7 +2,7 @@
 #include "host/ureq.h"
 #include "model/source_fit.h"
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 int32_t cropRequest(const Layer* layer, Keyframe* key) {
   Image* picture = sourcePicture(layer);

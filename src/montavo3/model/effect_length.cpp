@@ -7,7 +7,7 @@
 #include "model/layers.h"
 #include "montavo3.h"
 #include "splpath.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/undo_history.h"
 #include "montavo3.h"
 #include "splpath.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/key_ops.h"
 #include "model/source_fit.h"
 #include "splpath.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

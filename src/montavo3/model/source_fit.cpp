@@ -4,7 +4,7 @@
 #include "host/tx.h"
 #include "montavo3.h"
 #include "sources/clip_frames.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "montavo3.h"
 #include "render/background_fit.h"
 #include "sources/clip_frames.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "host/fx.h"
 #include "host/op.h"
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

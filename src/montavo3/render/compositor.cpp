@@ -13,7 +13,7 @@
 #include "render/layer_opacity.h"
 #include "render/screen_blit.h"
 #include "sources/layer_source.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "render/compositor.h"
 #include "render/layer_outline.h"
 #include "render/render_state.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

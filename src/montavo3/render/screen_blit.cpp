@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

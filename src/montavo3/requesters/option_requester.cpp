@@ -7,7 +7,7 @@
 #include "host/ug.h"
 #include "host/ureq.h"
 #include "montavo3.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

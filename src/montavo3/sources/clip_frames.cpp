@@ -5,7 +5,7 @@
 #include "host/um.h"
 #include "montavo3.h"
 #include "render/render_state.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

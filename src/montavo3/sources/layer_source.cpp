@@ -6,7 +6,7 @@
 #include "montavo3.h"
 #include "render/render_state.h"
 #include "sources/clip_frames.h"
-#include "util/log.h"
+#include "operator_log.h"
 
 namespace {
 

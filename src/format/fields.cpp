@@ -1,4 +1,4 @@
-#include "model/fields.h"
+#include "format/fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "composition.h"
-#include "util/byte_io.h"
+#include "format/byte_io.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/file_io.h"
+#include "format/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "util/log.h"
+#include "operator_log.h"
 
 int32_t readWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   FILE* f = std::fopen(path.c_str(), "rb");

@@ -1,9 +1,9 @@
-#include "caption/default_style.h"
+#include "format/default_style.h"
 
 #include <cstring>
 
 #include "composition.h"
-#include "util/byte_io.h"
+#include "format/byte_io.h"
 
 void setDefaultStyle(uint8_t* style) {
   std::memset(style, 0, kCaptionStyleBytes);
