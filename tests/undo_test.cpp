@@ -3,8 +3,11 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "core/session.h"
+#include "format/fields.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
 #include "support/composition_fixture.h"
@@ -23,6 +26,30 @@ class Undo : public ::testing::Test {
 };
 
 Layer* layerAt(int32_t index) { return asLayer(lstGetNth(&gComposition.layers, index + 1)); }
+
+// Every stored option, byte for byte: undo brings back the edit mode, the identity and
+// the whole background, and leaves the grid, snap, view options, the stored length and
+// the selection positions as they are now.
+TEST_F(Undo, RestoreBringsBackExactlyTheBackgroundModeAndIdentity) {
+  const std::set<std::string> restored = {
+      "formatVersion", "editMode", "compositionId", "backgroundType", "backgroundFit",
+      "tileScale", "panX", "panY", "backgroundClipId", "backgroundImageName",
+      "backgroundImageChosen", "backgroundAnimName", "backgroundAnimChosen", "backgroundColour"};
+  auto* record = reinterpret_cast<uint8_t*>(&gComposition);
+  auto fill = [&](uint8_t byte) {
+    for (const FieldDef& f : compositionFields()) std::memset(record + f.offset, byte, fieldBytes(f));
+  };
+  fill(0xA5);
+  ASSERT_EQ(pushUndo(), 0);
+  fill(0x5A);
+  ASSERT_EQ(restoreUndo(), 0);
+  for (const FieldDef& f : compositionFields()) {
+    const uint8_t expected = restored.count(f.name) ? 0xA5 : 0x5A;
+    for (size_t i = 0; i < fieldBytes(f); ++i) {
+      ASSERT_EQ(record[f.offset + i], expected) << f.name << " byte " << i;
+    }
+  }
+}
 
 TEST_F(Undo, RestoreBringsBackLayersBackgroundAndSelection) {
   Composition& c = gComposition;

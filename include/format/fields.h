@@ -54,6 +54,7 @@ struct FieldDef {
   int64_t min, max;       // accepted on import (numbers only)
   uint8_t archiveSince;   // first archive version that holds the field; 0: not archived
   RelativeTo relativeTo;  // how archives store it
+  bool undone;            // composition rows: an undo snapshot keeps and restores it
 };
 
 constexpr uint32_t kSettingsVersion = 8;
@@ -74,6 +75,9 @@ struct ByteReader;
 struct ByteWriter;
 void readFields(std::span<const FieldDef> fields, uint32_t version, ByteReader* in, void* record);
 void writeFields(std::span<const FieldDef> fields, const void* record, ByteWriter* out);
+// Copies the rows of a table that undo keeps from one record to another of the
+// same kind.
+void copyUndoneFields(std::span<const FieldDef> fields, const void* from, void* to);
 
 // The wholes of the relative values, in the project that writes or reads an archive.
 struct ArchiveWholes {

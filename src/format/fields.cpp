@@ -19,7 +19,7 @@ constexpr int64_t kI16Max = std::numeric_limits<int16_t>::max();
 // Every row is archived from archive version 1 unless marked otherwise.
 constexpr FieldDef row(const char* name, FieldType type, uint32_t offset, uint8_t since = 1, int64_t lo = 0,
                        int64_t hi = 0, uint16_t chars = 0) {
-  return {name, type, offset, chars, since, Absent::Value, 0, 0, lo, hi, 1, RelativeTo::None};
+  return {name, type, offset, chars, since, Absent::Value, 0, 0, lo, hi, 1, RelativeTo::None, false};
 }
 constexpr FieldDef i32(const char* name, uint32_t offset, uint8_t since = 1,
                        int64_t lo = kI32Min, int64_t hi = kI32Max) {
@@ -64,13 +64,17 @@ constexpr FieldDef relative(FieldDef f, RelativeTo to) {
   f.relativeTo = to;
   return f;
 }
+constexpr FieldDef undone(FieldDef f) {
+  f.undone = true;
+  return f;
+}
 
 #define C(field) offsetof(Composition, field)
 #define L(field) offsetof(Layer, field)
 #define K(field) offsetof(Keyframe, field)
 
 const FieldDef kCompositionFields[] = {
-    settingsOnly(u32("formatVersion", C(formatVersion))),
+    undone(settingsOnly(u32("formatVersion", C(formatVersion)))),
     settingsOnly(absentCopies(u32("effectFrames", C(storedEffectFrames), 8), C(effectFrames))),
     settingsOnly(absentAs(i32("fastPreview", C(fastPreview), 4), 1)),
     settingsOnly(absentAs(i32("showLayerNumbers", C(showLayerNumbers), 4), 1)),
@@ -82,21 +86,21 @@ const FieldDef kCompositionFields[] = {
     settingsOnly(absentAs(i16("sizeStepX", C(sizeStepX), 3), 10)),
     settingsOnly(absentAs(i16("sizeStepY", C(sizeStepY), 3), 10)),
     settingsOnly(absentAs(i32("angleStep", C(angleStep), 3), 10)),
-    settingsOnly(absentKeeps(i32("editMode", C(editMode), 2, 1, 6))),
+    undone(settingsOnly(absentKeeps(i32("editMode", C(editMode), 2, 1, 6)))),
     settingsOnly(i32("selectedLayer", C(selectedLayer), 2)),
     settingsOnly(i32("selectedKey", C(selectedKey), 2)),
-    settingsOnly(u32("compositionId", C(compositionId))),
-    i32("backgroundType", C(backgroundType), 1, 1, 5),
-    i32("backgroundFit", C(backgroundFit), 1, 1, 3),
-    u32("tileScale", C(tileScale)),
-    i16("panX", C(panX)),
-    i16("panY", C(panY)),
-    i32("backgroundClipId", C(backgroundClipId)),
-    media("backgroundImageName", C(backgroundImageName)),
-    i32("backgroundImageChosen", C(backgroundImageChosen)),
-    media("backgroundAnimName", C(backgroundAnimName)),
-    i32("backgroundAnimChosen", C(backgroundAnimChosen)),
-    colour("backgroundColour", C(backgroundColour)),
+    undone(settingsOnly(u32("compositionId", C(compositionId)))),
+    undone(i32("backgroundType", C(backgroundType), 1, 1, 5)),
+    undone(i32("backgroundFit", C(backgroundFit), 1, 1, 3)),
+    undone(u32("tileScale", C(tileScale))),
+    undone(i16("panX", C(panX))),
+    undone(i16("panY", C(panY))),
+    undone(i32("backgroundClipId", C(backgroundClipId))),
+    undone(media("backgroundImageName", C(backgroundImageName))),
+    undone(i32("backgroundImageChosen", C(backgroundImageChosen))),
+    undone(media("backgroundAnimName", C(backgroundAnimName))),
+    undone(i32("backgroundAnimChosen", C(backgroundAnimChosen))),
+    undone(colour("backgroundColour", C(backgroundColour))),
 };
 
 const FieldDef kLayerFields[] = {
@@ -338,6 +342,13 @@ void readFields(std::span<const FieldDef> fields, uint32_t version, ByteReader* 
 void writeFields(std::span<const FieldDef> fields, const void* record, ByteWriter* out) {
   const auto* base = static_cast<const uint8_t*>(record);
   for (const FieldDef& f : fields) writeValue(f, base + f.offset, out);
+}
+
+void copyUndoneFields(std::span<const FieldDef> fields, const void* from, void* to) {
+  const auto* source = static_cast<const uint8_t*>(from);
+  auto* target = static_cast<uint8_t*>(to);
+  for (const FieldDef& f : fields)
+    if (f.undone) std::memcpy(target + f.offset, source + f.offset, fieldBytes(f));
 }
 
 void readArchiveFields(std::span<const FieldDef> fields, uint32_t version, const ArchiveWholes& wholes,

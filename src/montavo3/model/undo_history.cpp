@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "format/fields.h"
 #include "model/key_nodes.h"
 #include "model/layers.h"
 #include "montavo3.h"
@@ -70,25 +71,6 @@ int32_t copyLayers(const ListHeader* from, ListHeader* to, CopyTarget* target,
   return 0;
 }
 
-// The fields a snapshot keeps of the composition, which carry the same names in both.
-template <typename From, typename To>
-void copyStoredState(const From& from, To& to) {
-  to.editMode = from.editMode;
-  to.formatVersion = from.formatVersion;
-  to.compositionId = from.compositionId;
-  to.backgroundType = from.backgroundType;
-  to.backgroundFit = from.backgroundFit;
-  to.tileScale = from.tileScale;
-  to.panX = from.panX;
-  to.panY = from.panY;
-  to.backgroundClipId = from.backgroundClipId;
-  to.backgroundImageName = from.backgroundImageName;
-  to.backgroundImageChosen = from.backgroundImageChosen;
-  to.backgroundAnimName = from.backgroundAnimName;
-  to.backgroundAnimChosen = from.backgroundAnimChosen;
-  to.backgroundColour = from.backgroundColour;
-}
-
 UndoSnapshot* takeSnapshot() {
   const Composition& c = gComposition;
   size_t bytes = sizeof(UndoSnapshot);
@@ -100,15 +82,16 @@ UndoSnapshot* takeSnapshot() {
     return nullptr;
   }
   *snapshot = {};
-  copyStoredState(c, *snapshot);
+  Composition& kept = snapshot->composition;
+  copyUndoneFields(compositionFields(), &c, &kept);
   snapshot->zoomedOut = gEditor.zoomedOut;
-  lstInit(&snapshot->layers);
+  lstInit(&kept.layers);
   CopyTarget target{reinterpret_cast<unsigned char*>(snapshot + 1)};
   Selection copies;
   // Copies into the block take no further memory, so they cannot fail.
-  copyLayers(&c.layers, &snapshot->layers, &target, {c.currentLayer, c.currentKeyframe}, &copies);
-  snapshot->currentLayer = copies.layer;
-  snapshot->currentKeyframe = copies.key;
+  copyLayers(&c.layers, &kept.layers, &target, {c.currentLayer, c.currentKeyframe}, &copies);
+  kept.currentLayer = copies.layer;
+  kept.currentKeyframe = copies.key;
   return snapshot;
 }
 
@@ -138,14 +121,14 @@ int32_t restoreSnapshot(ListHeader* history) {
   lstInit(&restored);
   CopyTarget heap{nullptr};
   Selection copies;
-  if (copyLayers(&snapshot->layers, &restored, &heap,
-                 {snapshot->currentLayer, snapshot->currentKeyframe}, &copies) != 0) {
+  const Composition& kept = snapshot->composition;
+  if (copyLayers(&kept.layers, &restored, &heap, {kept.currentLayer, kept.currentKeyframe}, &copies) != 0) {
     freeAllLayers(&restored);
     return -1;
   }
   Composition& c = gComposition;
   freeAllLayers(&c.layers);
-  copyStoredState(*snapshot, c);
+  copyUndoneFields(compositionFields(), &kept, &c);
   gEditor.zoomedOut = snapshot->zoomedOut;
   while (ListNode* n = lstFirst(&restored)) {
     lstRemove(&restored, n);

@@ -2,8 +2,9 @@
 //
 // A snapshot is one heap block: the record below, then a copy of every layer, each
 // followed by copies of its keys. The copies' lists link inside the block, their paths
-// are null, and freeing the block frees them all. The grid, snap and view options are
-// not part of a snapshot.
+// are null, and freeing the block frees them all. Of the composition's own fields a
+// snapshot keeps those its field table marks for undo; the grid, snap and view
+// options are not among them.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +15,10 @@ constexpr int32_t kUndoDepth = 50;
 
 struct UndoSnapshot {
   ListNode link;
-  int32_t editMode;
   int32_t zoomedOut;
-  Layer* currentLayer;  // the copies of the selection inside this block, or null
-  Keyframe* currentKeyframe;
-  uint32_t formatVersion;
-  uint32_t compositionId;
-  int32_t backgroundType;
-  int32_t backgroundFit;
-  uint32_t tileScale;
-  int16_t panX, panY;
-  int32_t backgroundClipId;
-  TxName backgroundImageName;
-  int32_t backgroundImageChosen;
-  TxName backgroundAnimName;
-  int32_t backgroundAnimChosen;
-  uint32_t backgroundColour;
-  ListHeader layers;
+  // The kept fields; its layers are the copies, its currentLayer and currentKeyframe
+  // the copies of the selection (or null), everything else is zero.
+  Composition composition;
 };
 
 struct UndoState {
