@@ -11,13 +11,13 @@
 #include "archives/archives.h"
 #include "archives/key_times.h"
 #include "core/session.h"
+#include "format/byte_io.h"
 #include "format/fields.h"
 #include "model/key_nodes.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
-#include "format/byte_io.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "archives/archives.h"
 #include "core/session.h"
+#include "format/settings_codec.h"
 #include "gui/gui_host.h"
 #include "gui/gui_state.h"
 #include "host/res.h"
@@ -20,7 +21,6 @@
 #include "model/layers.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
-#include "format/settings_codec.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/media_files.h"

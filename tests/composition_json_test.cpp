@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "composition_json.h"
+#include "format/settings_codec.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "format/settings_codec.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
 

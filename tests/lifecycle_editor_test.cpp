@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "core/session.h"
+#include "format/settings_codec.h"
 #include "gui/gui_host.h"
 #include "lifecycle/lifecycle.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
 #include "render/outline.h"
 #include "render/render_state.h"
-#include "format/settings_codec.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"

@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "core/session.h"
+#include "format/settings_codec.h"
 #include "lifecycle/host_facts.h"
 #include "lifecycle/lifecycle.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "render/render_state.h"
-#include "format/settings_codec.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/media_files.h"

@@ -1,12 +1,12 @@
 // New layers and keys with their defaults, and the default caption style.
 #include <gtest/gtest.h>
 
+#include "format/byte_io.h"
 #include "format/default_style.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
-#include "format/byte_io.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <filesystem>
 
 #include "core/session.h"
+#include "format/byte_io.h"
 #include "format/fields.h"
-#include "model/layers.h"
-#include "montavo3.h"
 #include "format/settings_codec.h"
 #include "format/settings_path.h"
+#include "model/layers.h"
+#include "montavo3.h"
 #include "settings/settings_file.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
-#include "format/byte_io.h"
 
 namespace {
 

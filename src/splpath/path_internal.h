@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "splpath.h"
 #include "operator_log.h"
+#include "splpath.h"
 
 #define SPLPATH_ERROR(...) MO3_LOG(kLogError, "splpath", __VA_ARGS__)
 

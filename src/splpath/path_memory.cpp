@@ -1,8 +1,8 @@
 // Allocation and release of paths and their parts.
 #include <cstdlib>
 
-#include "splpath.h"
 #include "operator_log.h"
+#include "splpath.h"
 
 SplinePath* pathNew() {
   auto* path = static_cast<SplinePath*>(std::calloc(1, sizeof(SplinePath)));

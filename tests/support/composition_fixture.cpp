@@ -1,9 +1,9 @@
 #include "support/composition_fixture.h"
 
 #include "core/session.h"
+#include "format/settings_path.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "format/settings_path.h"
 
 void useFrame(int32_t width, int32_t height, uint32_t effectFrames) {
   Composition& c = gComposition;

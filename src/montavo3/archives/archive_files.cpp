@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "archives/archives.h"
+#include "format/file_io.h"
+#include "format/operator_dirs.h"
 #include "host/res.h"
 #include "host/ureq.h"
 #include "montavo3.h"
-#include "format/operator_dirs.h"
-#include "format/file_io.h"
 #include "operator_log.h"
 
 namespace {

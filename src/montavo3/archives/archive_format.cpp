@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "archives/key_times.h"
-#include "lifecycle/host_facts.h"
 #include "format/fields.h"
+#include "format/settings_codec.h"
+#include "lifecycle/host_facts.h"
 #include "model/key_nodes.h"
 #include "model/layers.h"
 #include "model/source_fit.h"
 #include "montavo3.h"
-#include "format/settings_codec.h"
 #include "operator_log.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "caption/text_size.h"
 #include "geometry/scaled_copy.h"
-#include "render/render_state.h"
 #include "operator_log.h"
+#include "render/render_state.h"
 
 namespace {
 

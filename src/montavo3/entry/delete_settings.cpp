@@ -4,8 +4,8 @@
 #include <string>
 
 #include "entry/actions.h"
-#include "host/op.h"
 #include "format/operator_dirs.h"
+#include "host/op.h"
 
 int32_t deleteSettingsAction(const OperatorContext* context) {
   const char* name = opGetCustomPrefsName(context->operatorHandle, kPrefsDir, kSettingsExtension, 0);

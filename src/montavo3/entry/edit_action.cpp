@@ -5,8 +5,8 @@
 #include "host/parser.h"
 #include "lifecycle/lifecycle.h"
 #include "montavo3.h"
-#include "settings/settings_file.h"
 #include "operator_log.h"
+#include "settings/settings_file.h"
 
 int32_t editAction(const OperatorContext* context) {
   int32_t screen = 0;

@@ -5,8 +5,8 @@
 #include "lifecycle/host_facts.h"
 #include "lifecycle/lifecycle.h"
 #include "montavo3.h"
-#include "render/field_output.h"
 #include "operator_log.h"
+#include "render/field_output.h"
 
 int32_t beginRenderAction(const OperatorContext* context) {
   if (!isSet(gModule.editorOpen)) return prepareRender(context);

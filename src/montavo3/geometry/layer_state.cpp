@@ -1,7 +1,7 @@
 #include "geometry/layer_state.h"
 
-#include "splpath.h"
 #include "operator_log.h"
+#include "splpath.h"
 
 namespace {
 

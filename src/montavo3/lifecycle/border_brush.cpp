@@ -1,8 +1,8 @@
 #include "host/op.h"
 #include "host/res.h"
 #include "lifecycle/host_facts.h"
-#include "render/render_state.h"
 #include "operator_log.h"
+#include "render/render_state.h"
 
 namespace {
 constexpr int32_t kBrushImage = 109;

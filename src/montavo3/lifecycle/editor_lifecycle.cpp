@@ -9,11 +9,11 @@
 #include "model/effect_length.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
+#include "operator_log.h"
 #include "render/outline.h"
 #include "render/render_state.h"
 #include "requesters/option_requesters.h"
 #include "settings/settings_file.h"
-#include "operator_log.h"
 
 namespace {
 

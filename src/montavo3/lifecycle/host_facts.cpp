@@ -4,8 +4,8 @@
 #include "host/nsl.h"
 #include "host/op.h"
 #include "montavo3.h"
-#include "render/render_state.h"
 #include "operator_log.h"
+#include "render/render_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <system_error>
 
-#include "lifecycle/host_facts.h"
 #include "format/operator_dirs.h"
+#include "lifecycle/host_facts.h"
 #include "operator_log.h"
 
 // A fresh home may lack the host's own "programs" folder too, so every missing

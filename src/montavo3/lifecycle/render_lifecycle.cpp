@@ -9,10 +9,10 @@
 #include "lifecycle/lifecycle.h"
 #include "model/effect_length.h"
 #include "montavo3.h"
+#include "operator_log.h"
 #include "render/render_state.h"
 #include "settings/settings_file.h"
 #include "splpath.h"
-#include "operator_log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "lifecycle/host_facts.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "render/render_state.h"
 #include "operator_log.h"
+#include "render/render_state.h"
 
 int32_t readHostPreviewSize() {
   Image* preview = opAllocImage(-1, -1, kImageYUVA, 4);

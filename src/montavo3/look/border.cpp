@@ -10,8 +10,8 @@
 #include "look/look.h"
 #include "look/new_picture.h"
 #include "montavo3.h"
-#include "render/render_state.h"
 #include "operator_log.h"
+#include "render/render_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "model/key_ops.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "splpath.h"
 #include "operator_log.h"
+#include "splpath.h"
 
 namespace {
 

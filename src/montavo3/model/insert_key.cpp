@@ -4,8 +4,8 @@
 #include "model/key_ops.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
-#include "splpath.h"
 #include "operator_log.h"
+#include "splpath.h"
 
 namespace {
 

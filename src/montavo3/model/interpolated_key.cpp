@@ -4,8 +4,8 @@
 #include "model/key_nodes.h"
 #include "model/key_ops.h"
 #include "model/source_fit.h"
-#include "splpath.h"
 #include "operator_log.h"
+#include "splpath.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "caption/text_picture.h"
 #include "host/tx.h"
 #include "montavo3.h"
-#include "sources/clip_frames.h"
 #include "operator_log.h"
+#include "sources/clip_frames.h"
 
 namespace {
 

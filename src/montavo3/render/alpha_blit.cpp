@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "cpu_features.h"
-#include "render/alpha_blit_avx2.h"
 #include "operator_log.h"
+#include "render/alpha_blit_avx2.h"
 
 // With AVX2 eight columns at a time, the last few of each row one by one.
 void blendOverRows(YuvaView source, YuvaView destination, const BlitRect& r, RowRange rows) {

@@ -7,9 +7,9 @@
 #include "host/nsl.h"
 #include "host/tx.h"
 #include "montavo3.h"
+#include "operator_log.h"
 #include "render/background_fit.h"
 #include "sources/clip_frames.h"
-#include "operator_log.h"
 
 namespace {
 

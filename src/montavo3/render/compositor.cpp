@@ -9,11 +9,11 @@
 #include "geometry/rotate.h"
 #include "look/look.h"
 #include "montavo3.h"
+#include "operator_log.h"
 #include "render/alpha_blit.h"
 #include "render/layer_opacity.h"
 #include "render/screen_blit.h"
 #include "sources/layer_source.h"
-#include "operator_log.h"
 
 namespace {
 

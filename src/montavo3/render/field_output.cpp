@@ -2,11 +2,11 @@
 
 #include "host/op.h"
 #include "montavo3.h"
+#include "operator_log.h"
 #include "render/background.h"
 #include "render/compositor.h"
 #include "render/layer_outline.h"
 #include "render/render_state.h"
-#include "operator_log.h"
 
 namespace {
 

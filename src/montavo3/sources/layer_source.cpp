@@ -4,9 +4,9 @@
 #include "host/gx.h"
 #include "host/tx.h"
 #include "montavo3.h"
+#include "operator_log.h"
 #include "render/render_state.h"
 #include "sources/clip_frames.h"
-#include "operator_log.h"
 
 namespace {
 
