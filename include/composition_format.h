@@ -6,6 +6,7 @@
 //                        table each, walked by the settings file, the archives and the
 //                        JSON form
 // - format/byte_io.h     little-endian reader and writer over memory
+// - format/archive_record.h the archive layer record
 // - format/file_io.h     whole-file reads and crash-safe replacement
 // - format/records.h     creating and freeing layers and keys with their defaults
 // - format/default_style.h  the caption style record of a new layer
@@ -14,6 +15,7 @@
 // - format/effect_facts.h   the effect's facts from the host's action record
 #pragma once
 
+#include "format/archive_record.h"
 #include "format/byte_io.h"
 #include "format/default_style.h"
 #include "format/effect_facts.h"

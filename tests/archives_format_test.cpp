@@ -11,6 +11,7 @@
 #include "archives/archives.h"
 #include "archives/key_times.h"
 #include "core/session.h"
+#include "format/archive_record.h"
 #include "format/byte_io.h"
 #include "format/fields.h"
 #include "model/key_nodes.h"
@@ -114,6 +115,80 @@ TEST_F(ArchiveFormat, DamagedRatiosReadAsZeroOrTheTypesLimit) {
     readArchiveFields(keyFields(), 4, wholes, &in, &key);
     EXPECT_EQ(key.x, t.x);
   }
+}
+
+// The layer record alone, written against one project's wholes and read against
+// another's: the span in proportion to the effect, key times in the new span (a path
+// point at its start, a damaged time kept inside), a crop of the whole source stored
+// as none and a partial one in proportion to the new source.
+TEST_F(ArchiveFormat, LayerRecordBetweenTwoProjects) {
+  Composition wide{};
+  wide.frameWidth = 720;
+  wide.frameHeight = 576;
+  wide.effectFrames = 200;
+  Layer* layer = newLayer(wide, kSourceStill, nullptr);
+  ASSERT_NE(layer, nullptr);
+  layer->startFrame = 100;
+  layer->endFrame = 199;
+  struct Stored {
+    int32_t kind, frame;
+    int16_t crop[4];
+  };
+  const Stored stored[] = {{kKeyTimed, 100, {0, 0, 63, 47}},
+                           {kKeyTimed, 150, {16, 12, 32, 24}},
+                           {kKeyPathPoint, 777, {-1, -1, -1, -1}},
+                           {kKeyTimed, 400, {-1, 5, 9, 9}}};
+  for (const Stored& k : stored) {
+    Keyframe* key = newKeyframe(wide, layer);
+    ASSERT_NE(key, nullptr);
+    key->kind = k.kind;
+    key->frame = k.frame;
+    key->x = 360;
+    key->cropLeft = k.crop[0];
+    key->cropTop = k.crop[1];
+    key->cropRight = k.crop[2];
+    key->cropBottom = k.crop[3];
+    lstAddTail(&layer->keyframes, &key->link);
+  }
+  ByteWriter out;
+  writeArchiveLayerRecord(*layer, {720, 576, 200, 100, 64, 48}, &out);
+  freeLayerRecord(layer);
+  ASSERT_EQ(out.bytes.size(), smallestArchiveLayer(4) + 3 * archiveRecordBytes(keyFields(), 4));
+
+  ByteReader in{out.bytes.data(), out.bytes.size()};
+  uint32_t count = 0;
+  Layer* back = readArchiveLayerFields(&in, 4, {1280, 720, 100, 0, 0, 0}, &count, "test");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(back->startFrame, 50);
+  EXPECT_EQ(back->endFrame, 99);
+  ASSERT_TRUE(readArchiveKeys(&in, 4, count, {1280, 720, 100, 50, 128, 96}, back, "test"));
+  EXPECT_TRUE(in.ok);
+  EXPECT_EQ(in.left(), 0u);
+  const int32_t frames[] = {50, 75, 50, 99};
+  const int16_t crops[][4] = {{-1, -1, -1, -1}, {32, 24, 64, 48}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
+  int i = 0;
+  for (ListNode* n = lstFirst(&back->keyframes); n; n = lstNext(n), ++i) {
+    SCOPED_TRACE(i);
+    const Keyframe* key = asKey(n);
+    EXPECT_EQ(key->frame, frames[i]);
+    EXPECT_EQ(key->x, 640);
+    EXPECT_EQ(key->cropLeft, crops[i][0]);
+    EXPECT_EQ(key->cropTop, crops[i][1]);
+    EXPECT_EQ(key->cropRight, crops[i][2]);
+    EXPECT_EQ(key->cropBottom, crops[i][3]);
+  }
+  EXPECT_EQ(i, 4);
+  freeLayerRecord(back);
+  EXPECT_EQ(hostSession().errorsLogged, 0);
+
+  // Cut short anywhere before the last key, the record gives no layer and says so.
+  for (size_t size : {size_t{0}, out.bytes.size() / 2, out.bytes.size() - 112 * 4}) {
+    SCOPED_TRACE(size);
+    ByteReader cut{out.bytes.data(), size};
+    EXPECT_EQ(readArchiveLayerFields(&cut, 4, {1280, 720, 100, 0, 0, 0}, &count, "test"), nullptr);
+  }
+  EXPECT_EQ(hostSession().errorsLogged, 3);
 }
 
 TEST_F(ArchiveFormat, KeyTimesNormalised) {

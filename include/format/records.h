@@ -14,6 +14,10 @@ Layer* newLayer(const Composition& c, int32_t sourceType, const XChar* clipName)
 // A new timed key with the defaults of a layer's first key: the composition's frame
 // centre, a third of the frame in each direction (even), at the layer's startFrame.
 Keyframe* newKeyframe(const Composition& c, const Layer* layer);
+// Makes the key show the whole source.
+inline void clearCrop(Keyframe* key) {
+  key->cropLeft = key->cropTop = key->cropRight = key->cropBottom = -1;
+}
 // Frees the layer's keys, then the layer; its path must already be freed.
 void freeLayerRecord(Layer* layer);
 // Removes and frees every layer of a list whose layers hold no paths.

@@ -1,19 +1,12 @@
-// The archive layer record, the same in both kinds of archive: the layer's look and
-// source as stored, its span relative to the effect's length, and its keys with
-// positions and sizes relative to the frame, crops relative to the source and times
-// relative to the layer's span. Written in version 4; versions 1 to 4 are read.
+// The archive layer record as the operator writes and loads it: the record's bytes
+// (format/archive_record.h) measured against this project and its layer's source.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "composition.h"
+#include "format/archive_record.h"
 #include "format/byte_io.h"
-
-// The version a stored archive version is read as.
-uint32_t archiveReadVersion(uint32_t stored);
-// Bytes of the smallest layer record of a version: its fields, the key count and a key.
-size_t smallestArchiveLayer(uint32_t version);
 
 // Appends the layer's record with its keys. -1 (logged) when its still image or
 // animation cannot be opened to measure the crops against.

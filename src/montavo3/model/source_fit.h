@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "composition.h"
+#include "format/records.h"
 #include "host/op.h"
 
 struct SourceSize {
@@ -19,11 +20,6 @@ Image* sourcePicture(const Layer* layer);
 // animation. -1 for colour and text layers, which have none, and (logged) when the
 // picture cannot be read.
 int32_t sourceSize(const Layer* layer, SourceSize* size);
-
-// Makes the key show the whole source.
-inline void clearCrop(Keyframe* key) {
-  key->cropLeft = key->cropTop = key->cropRight = key->cropBottom = -1;
-}
 
 // 0 when the key has no crop or its crop lies inside the source; -1 when the crop was
 // reset to the whole source because it does not, or because there is no source size.
