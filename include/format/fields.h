@@ -1,9 +1,9 @@
 // The stored fields of the composition, a layer and a key, described once.
 //
-// The settings file, the archives and the JSON form all walk these tables: each
-// row gives a field's name (also its JSON name), how it is stored, the first file
-// version that holds it, what an older file leaves in it, and the values accepted
-// on import. Rows are in file order. Archives store a subset of the same rows in the
+// The settings file, the archives, the JSON form and undo all walk these tables:
+// each row gives a field's name (also its JSON name), how it is stored, the first file
+// version that holds it, what an older file leaves in it, the values accepted on
+// import, and whether undo keeps it. Rows are in file order. Archives store a subset of the same rows in the
 // same order, with versions of their own and some values relative to the project.
 #pragma once
 
