@@ -3,8 +3,7 @@
 
 #include "host/logger.h"
 
-constexpr uint32_t kModuleCode = 0x3780000;
-
-#define MO3_LOG(level, source, ...) loggerMessage((level), __LINE__, (source), kModuleCode, __VA_ARGS__)
+#define MO3_LOG(level, source, ...) \
+  loggerMessage((level), __LINE__, (source), kLogOperatorModule, __VA_ARGS__)
 #define MO3_ERROR(...) MO3_LOG(kLogError, "montavo3", __VA_ARGS__)
 #define MO3_WARNING(...) MO3_LOG(kLogWarning, "montavo3", __VA_ARGS__)
