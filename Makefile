@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap build test demo bench sanitize clean
+.PHONY: all bootstrap build test demo bench bench-peers sanitize clean
 
 all: build
 
@@ -24,6 +24,10 @@ demo: build
 
 bench: build
 	@bash scripts/bench $(BUILD)
+
+# mo3 against FFmpeg on real files, one core each (FRAMES, REPS, CPU, CASES: see the script).
+bench-peers: build
+	@bash scripts/bench-peers $(BUILD)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole test suite.
 sanitize:
