@@ -16,6 +16,8 @@
 
 namespace {
 
+// Frames kept: a few, and one more for every source read, so that a frame stays
+// until every layer showing it has been drawn for both renders of its moment.
 constexpr size_t kCachedFrames = 6;
 // Decoders hold a few frames of their own; files beyond these are closed (keeping
 // their index) until they are read again.
@@ -42,6 +44,7 @@ struct ClipReaderState {
   std::vector<std::unique_ptr<ClipFile>> files;
   std::vector<CachedFrame> frames;
   std::set<std::string> unknownPatterns;  // warned about once
+  std::set<std::string> sources;          // every source read so far
   uint64_t clock = 0;
 };
 ClipReaderState gClips;
@@ -128,7 +131,8 @@ const uint32_t* mediaClipFrame(const std::string& source, int32_t frame, int32_t
       f.lastUse = ++gClips.clock;
       return f.words.data();
     }
-  CachedFrame& slot = lruSlot(&gClips.frames, kCachedFrames);
+  gClips.sources.insert(source);
+  CachedFrame& slot = lruSlot(&gClips.frames, kCachedFrames + gClips.sources.size());
   slot.frame = -1;
   slot.words.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   const PixelView out{reinterpret_cast<uint8_t*>(slot.words.data()), width, height,

@@ -15,6 +15,7 @@ extern "C" {
 #include "media/rgba.h"
 #include "media/scaler.h"
 #include "media/video.h"
+#include "media/yuv_words.h"
 
 namespace {
 
@@ -23,39 +24,12 @@ constexpr int32_t kMaxWordWidth = 8191;
 constexpr int32_t kMaxMaskWidth = 32767;
 constexpr int32_t kMaxHeight = 32767;
 
-// YUV of some other range or set of luma coefficients to studio-range BT.601: rows
-// Y, U, V over (Y - lumaOffset, U - 128, V - 128), in 14-bit fixed point.
-struct YuvMatrix {
-  int32_t m[3][3];
-  int32_t lumaOffset;
-};
-
 struct ConvertState {
   MediaScaler toRgba;
   MediaScaler toPlanes;
   YuvaPlanes planes;
 };
 ConvertState gConvert;
-
-// ---------------------------------------------------------------------------
-// Kernel
-
-uint8_t clampByte(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-
-void toStudioBt601Rows(const YuvaPlanes& p, const YuvMatrix& matrix, int32_t y0, int32_t y1) {
-  const auto& m = matrix.m;
-  for (int32_t y = y0; y < y1; ++y) {
-    uint8_t* row[3];
-    for (int i = 0; i < 3; ++i) row[i] = p.plane[i] + static_cast<ptrdiff_t>(y) * p.stride[i];
-    for (int32_t x = 0; x < p.width; ++x) {
-      const int32_t d[3] = {row[0][x] - matrix.lumaOffset, row[1][x] - 128, row[2][x] - 128};
-      for (int r = 0; r < 3; ++r) {
-        const int32_t v = (m[r][0] * d[0] + m[r][1] * d[1] + m[r][2] * d[2] + 8192) >> 14;
-        row[r][x] = clampByte(v + (r == 0 ? 16 : 128));
-      }
-    }
-  }
-}
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -81,14 +55,14 @@ bool isFullRange(const AVFrame* frame) {
   return frame->color_range == AVCOL_RANGE_JPEG || plainFormat(f) != f;
 }
 
-// The conversion the frame's samples need; false when they are studio-range BT.601
-// already. Unknown colour spaces count as BT.601.
-bool studioBt601Matrix(const AVFrame* frame, YuvMatrix* out) {
+// The conversion the frame's samples need: the identity when they are studio-range
+// BT.601 already. Unknown colour spaces count as BT.601.
+YuvMatrix studioBt601Matrix(const AVFrame* frame) {
   const AVLumaCoefficients* c = av_csp_luma_coeffs_from_avcsp(frame->colorspace);
   constexpr double kr6 = 0.299, kb6 = 0.114, kg6 = 1 - kr6 - kb6;
   const double kr = c ? av_q2d(c->cr) : kr6, kb = c ? av_q2d(c->cb) : kb6, kg = 1 - kr - kb;
   const bool full = isFullRange(frame);
-  if (!full && std::fabs(kr - kr6) < 1e-4 && std::fabs(kb - kb6) < 1e-4) return false;
+  if (!full && std::fabs(kr - kr6) < 1e-4 && std::fabs(kb - kb6) < 1e-4) return kIdentityMatrix;
   // R, G and B as functions of normalised (y, pb, pr), then BT.601's y, pb, pr of them.
   const double r[3] = {1, 0, 2 * (1 - kr)};
   const double b[3] = {1, 2 * (1 - kb), 0};
@@ -103,16 +77,51 @@ bool studioBt601Matrix(const AVFrame* frame, YuvMatrix* out) {
   constexpr double kStudio[3] = {219, 224, 224};
   constexpr double kFull[3] = {255, 255, 255};
   const double* in = full ? kFull : kStudio;
+  YuvMatrix matrix;
   for (int row = 0; row < 3; ++row)
     for (int i = 0; i < 3; ++i)
-      out->m[row][i] = static_cast<int32_t>(std::lround(rows[row][i] * kStudio[row] / in[i] * 16384));
-  out->lumaOffset = full ? 0 : 16;
+      matrix.m[row][i] = static_cast<int32_t>(std::lround(rows[row][i] * kStudio[row] / in[i] * 16384));
+  matrix.lumaOffset = full ? 0 : 16;
+  return matrix;
+}
+
+// The frame's own planes as the one-pass conversion reads them: 8-bit planar YUV with
+// or without alpha, colour halved or not in each direction, sited on the even columns
+// or between them. False for any other layout, which swscale brings to 4:4:4 first.
+bool ownPlanes(const AVFrame* frame, YuvPlanes* out) {
+  const AVPixelFormat format = plainFormat(static_cast<AVPixelFormat>(frame->format));
+  switch (format) {
+    case AV_PIX_FMT_YUV420P: case AV_PIX_FMT_YUV422P: case AV_PIX_FMT_YUV444P:
+    case AV_PIX_FMT_YUV440P: case AV_PIX_FMT_YUVA420P: case AV_PIX_FMT_YUVA422P:
+    case AV_PIX_FMT_YUVA444P: break;
+    default: return false;
+  }
+  const AVChromaLocation site = frame->chroma_location;
+  if (site != AVCHROMA_LOC_UNSPECIFIED && site != AVCHROMA_LOC_LEFT && site != AVCHROMA_LOC_CENTER)
+    return false;
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+  const bool alpha = d->flags & AV_PIX_FMT_FLAG_ALPHA;
+  for (int i = 0; i < 4; ++i) {
+    out->plane[i] = i < 3 || alpha ? frame->data[i] : nullptr;
+    out->stride[i] = frame->linesize[i];
+  }
+  out->width = frame->width;
+  out->height = frame->height;
+  out->chromaShiftX = d->log2_chroma_w;
+  out->chromaShiftY = d->log2_chroma_h;
+  out->chromaCentredX = site == AVCHROMA_LOC_CENTER;
   return true;
 }
 
-// YUV frames: resampled as they are by swscale into planes, then brought to
-// studio-range BT.601 here.
+// YUV frames at their own size in one pass from the decoder's planes; at another size
+// resampled by swscale into 4:4:4 planes first.
 bool yuvFrameToWords(const AVFrame* frame, const PixelView& out) {
+  const YuvMatrix matrix = studioBt601Matrix(frame);
+  YuvPlanes own;
+  if (frame->width == out.width && frame->height == out.height && ownPlanes(frame, &own)) {
+    yuvToWordsRows(own, matrix, out, 0, out.height);
+    return true;
+  }
   SwsContext* sws = mediaScalerFor(&gConvert.toPlanes, frame->width, frame->height,
                                    plainFormat(static_cast<AVPixelFormat>(frame->format)),
                                    out.width, out.height, AV_PIX_FMT_YUVA444P);
@@ -123,9 +132,10 @@ bool yuvFrameToWords(const AVFrame* frame, const PixelView& out) {
   if (sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes.plane, planes.stride) !=
       out.height)
     return false;
-  YuvMatrix matrix;
-  if (studioBt601Matrix(frame, &matrix)) toStudioBt601Rows(planes, matrix, 0, out.height);
-  planesToWordsRows(planes, out, 0, out.height);
+  YuvPlanes resampled{{planes.plane[0], planes.plane[1], planes.plane[2], planes.plane[3]},
+                      {planes.stride[0], planes.stride[1], planes.stride[2], planes.stride[3]},
+                      out.width, out.height, 0, 0, false};
+  yuvToWordsRows(resampled, matrix, out, 0, out.height);
   return true;
 }
 

@@ -7,6 +7,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "core/session.h"
 #include "host/logger.h"
@@ -25,7 +27,7 @@ int64_t packetTime(const AVPacket& packet) {
   return packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
 }
 
-// The number of a decoded frame: its place among the indexed times, or the one after
+// The number of a decoded frame: the indexed time nearest to its own, or the one after
 // the last frame when the file is read without an index.
 int32_t frameNumber(const MediaVideo& video) {
   if (video.times.empty()) return video.position + 1;
@@ -33,8 +35,87 @@ int32_t frameNumber(const MediaVideo& video) {
   if (t == AV_NOPTS_VALUE) t = video.frame->pts;
   if (t == AV_NOPTS_VALUE) return video.position + 1;
   const auto at = std::lower_bound(video.times.begin(), video.times.end(), t);
-  const auto number = static_cast<int32_t>(at - video.times.begin());
-  return std::min(number, static_cast<int32_t>(video.times.size()) - 1);
+  auto number = static_cast<int32_t>(at - video.times.begin());
+  if (number > 0 && (at == video.times.end() || t - *(at - 1) < *at - t)) --number;
+  return number;
+}
+
+// Frame numbers from the container's own seek index and the stream's constant frame
+// rate, reading only the packets after the last key frame: the frames lie on a grid
+// of equal steps from the first, the index's key frames are the places to decode
+// from, and the last packet's time gives the count. False when the stream has no
+// index, no constant rate, or packets off the grid; the caller then reads it whole.
+bool indexFromDemuxer(MediaVideo* video) {
+  AVStream* stream = video->format->streams[video->stream];
+  const AVRational rate = stream->avg_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0 || av_cmp_q(rate, stream->r_frame_rate) != 0 ||
+      stream->start_time == AV_NOPTS_VALUE)
+    return false;
+  const double step = av_q2d(av_inv_q(rate)) / av_q2d(stream->time_base);  // ticks a frame
+  if (!(step >= 1)) return false;
+  const int64_t first = stream->start_time;
+  // Some demuxers (Matroska) read their index at the first seek.
+  if (av_seek_frame(video->format, video->stream, first, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  const int entries = avformat_index_get_entries_count(stream);
+  if (entries <= 0) return false;
+  const auto place = [&](int64_t t) { return (static_cast<double>(t) - static_cast<double>(first)) / step; };
+  std::vector<int32_t> keys{0};
+  int64_t lastKey = first;
+  for (int i = 0; i < entries; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(stream, i);
+    if (!(e->flags & AVINDEX_KEYFRAME) || e->timestamp == AV_NOPTS_VALUE) continue;
+    keys.push_back(static_cast<int32_t>(std::max(0L, std::lround(place(e->timestamp)))));
+    lastKey = std::max(lastKey, e->timestamp);
+  }
+  if (av_seek_frame(video->format, video->stream, lastKey, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  int64_t last = AV_NOPTS_VALUE;
+  while (av_read_frame(video->format, video->packet) >= 0) {
+    const AVPacket& p = *video->packet;
+    const int64_t t = packetTime(p);
+    const bool counted = p.stream_index == video->stream && !(p.flags & AV_PKT_FLAG_DISCARD);
+    av_packet_unref(video->packet);
+    if (!counted) continue;
+    if (t == AV_NOPTS_VALUE || std::fabs(place(t) - std::round(place(t))) > 0.25) return false;
+    last = std::max(last, t);
+  }
+  if (last == AV_NOPTS_VALUE || place(last) < 0 || place(last) >= INT32_MAX) return false;
+  const auto count = static_cast<int32_t>(std::lround(place(last))) + 1;
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  while (keys.back() >= count) keys.pop_back();
+  video->times.resize(static_cast<size_t>(count));
+  for (int32_t n = 0; n < count; ++n)
+    video->times[static_cast<size_t>(n)] = first + std::llround(n * step);
+  video->keys = std::move(keys);
+  return true;
+}
+
+// Numbers the frames by reading every packet of the file once.
+bool indexByReading(MediaVideo* video) {
+  std::vector<int64_t> times;
+  std::vector<int64_t> keyTimes;
+  while (av_read_frame(video->format, video->packet) >= 0) {
+    const AVPacket& p = *video->packet;
+    const int64_t t = packetTime(p);
+    const bool counted = p.stream_index == video->stream && !(p.flags & AV_PKT_FLAG_DISCARD);
+    if (counted) {
+      times.push_back(t);
+      if (p.flags & AV_PKT_FLAG_KEY) keyTimes.push_back(t);
+    }
+    av_packet_unref(video->packet);
+    if (counted && t == AV_NOPTS_VALUE) return false;
+  }
+  if (times.empty()) return false;
+  std::sort(times.begin(), times.end());
+  std::vector<int32_t> keys{0};  // the start is always a place to decode from
+  for (int64_t t : keyTimes)
+    keys.push_back(static_cast<int32_t>(std::lower_bound(times.begin(), times.end(), t) -
+                                        times.begin()));
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  video->times = std::move(times);
+  video->keys = std::move(keys);
+  return true;
 }
 
 // Puts the demuxer at key frame `key`: frame 0 by opening the file again, any other by
@@ -121,32 +202,19 @@ bool mediaVideoRestart(MediaVideo* video) {
 
 bool mediaVideoIndex(MediaVideo* video) {
   if (!video->format) return false;
-  std::vector<int64_t> times;
-  std::vector<int64_t> keyTimes;
+  bool indexed;
   {
     MediaQuiet quiet;
-    while (av_read_frame(video->format, video->packet) >= 0) {
-      const AVPacket& p = *video->packet;
-      const int64_t t = packetTime(p);
-      const bool counted = p.stream_index == video->stream && !(p.flags & AV_PKT_FLAG_DISCARD);
-      if (counted) {
-        times.push_back(t);
-        if (p.flags & AV_PKT_FLAG_KEY) keyTimes.push_back(t);
-      }
-      av_packet_unref(video->packet);
-      if (counted && t == AV_NOPTS_VALUE) return false;
-    }
+    indexed = indexFromDemuxer(video);
   }
-  if (times.empty()) return false;
-  std::sort(times.begin(), times.end());
-  std::vector<int32_t> keys{0};  // the start is always a place to decode from
-  for (int64_t t : keyTimes)
-    keys.push_back(static_cast<int32_t>(std::lower_bound(times.begin(), times.end(), t) -
-                                        times.begin()));
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  video->times = std::move(times);
-  video->keys = std::move(keys);
+  if (!indexed) {
+    // The demuxer was moved about: read the file whole from its start.
+    video->times.clear();
+    video->keys.clear();
+    if (!mediaVideoRestart(video)) return false;
+    MediaQuiet quiet;
+    if (!indexByReading(video)) return false;
+  }
   return mediaVideoRestart(video);
 }
 

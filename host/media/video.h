@@ -27,7 +27,8 @@ struct MediaVideo {
   std::string path;
   MediaAccess access = MediaAccess::kAnyFile;
   // Filled by mediaVideoIndex: the presentation time of every frame in order, and
-  // the frame numbers of the key frames. They survive mediaVideoClose, so that an
+  // the frame numbers of the key frames (those the container's index lists, when it
+  // was numbered from that index). They survive mediaVideoClose, so that an
   // indexed file can be closed and opened again without reading it twice.
   std::vector<int64_t> times;
   std::vector<int32_t> keys;
@@ -46,8 +47,10 @@ struct MediaVideo {
 bool mediaVideoOpen(MediaVideo* video, const std::string& path, MediaAccess access);
 // Frees the decoder and the demuxer; the index stays.
 void mediaVideoClose(MediaVideo* video);
-// Reads the whole open file once to number its frames, then starts again at the
-// first; false when the stream carries no timestamps or no frame.
+// Numbers the open file's frames, then starts again at the first: from the
+// container's seek index and the frame rate where the stream has both (reading only
+// the packets after its last key frame), else by reading the whole file once. False
+// when the stream carries no timestamps or no frame.
 bool mediaVideoIndex(MediaVideo* video);
 // The next frame in presentation order, or null at the end or on an error.
 const AVFrame* mediaVideoNext(MediaVideo* video);

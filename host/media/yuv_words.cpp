@@ -1,0 +1,156 @@
+// Rows are done in chunks of a fixed number of pixels, loops the compiler turns into
+// vector code: first the colour samples of the chunk at every pixel, then the matrix
+// and the packing. Colour values are carried 16 times their size (4 for the vertical
+// weights 3/4 and 1/4, 4 for the horizontal ones), so the interpolation is exact and
+// the result is rounded once, after the matrix.
+#include "media/yuv_words.h"
+
+#include <algorithm>
+
+#define MO3_AVX2 __attribute__((target("avx2")))
+
+namespace {
+
+constexpr int32_t kChunk = 64;  // pixels; even, so a chunk starts on a colour sample
+
+struct RowPointers {
+  const uint8_t* luma;
+  const uint8_t* alpha;        // null: opaque
+  const uint8_t* near[2];      // U and V: the colour row nearest to the luma row
+  const uint8_t* far[2];       // the other one of the two around it (the same when not halved)
+};
+
+[[gnu::always_inline]] inline RowPointers rowPointers(const YuvPlanes& in, int32_t y) {
+  RowPointers r;
+  r.luma = in.plane[0] + y * in.stride[0];
+  r.alpha = in.plane[3] ? in.plane[3] + y * in.stride[3] : nullptr;
+  int32_t near = y, far = y;
+  if (in.chromaShiftY) {
+    // Colour row k lies halfway between luma rows 2k and 2k + 1: the even row takes
+    // 3/4 of row k and 1/4 of row k - 1, the odd row 3/4 of k and 1/4 of k + 1.
+    const int32_t rows = (in.height + 1) >> 1;
+    near = y >> 1;
+    far = std::clamp(near + ((y & 1) ? 1 : -1), 0, rows - 1);
+  }
+  for (int c = 0; c < 2; ++c) {
+    r.near[c] = in.plane[1 + c] + near * in.stride[1 + c];
+    r.far[c] = in.plane[1 + c] + far * in.stride[1 + c];
+  }
+  return r;
+}
+
+// The colour samples of pixels x0 .. x0 + kChunk - 1, 16 times their value, for one
+// of U and V. Columns past the last sample repeat it.
+[[gnu::always_inline]] inline void chunkColour(const YuvPlanes& in, const uint8_t* near, const uint8_t* far, int32_t x0,
+                        int32_t* out) {
+  if (!in.chromaShiftX) {
+    const int32_t last = in.width - 1;
+    if (x0 + kChunk - 1 <= last) {
+      for (int32_t i = 0; i < kChunk; ++i) out[i] = 4 * (3 * near[x0 + i] + far[x0 + i]);
+    } else {
+      for (int32_t i = 0; i < kChunk; ++i) {
+        const int32_t x = std::min(x0 + i, last);
+        out[i] = 4 * (3 * near[x] + far[x]);
+      }
+    }
+    return;
+  }
+  // v[k]: column x0 / 2 - 1 + k with the vertical weights; the chunk's pixels lie on
+  // and between columns x0 / 2 .. x0 / 2 + kChunk / 2.
+  constexpr int32_t kSamples = kChunk / 2;
+  const int32_t first = x0 / 2 - 1, last = ((in.width + 1) >> 1) - 1;
+  int32_t v[kSamples + 2];
+  if (first >= 0 && first + kSamples + 1 <= last) {
+    for (int32_t k = 0; k < kSamples + 2; ++k) v[k] = 3 * near[first + k] + far[first + k];
+  } else {
+    for (int32_t k = 0; k < kSamples + 2; ++k) {
+      const int32_t j = std::clamp(first + k, 0, last);
+      v[k] = 3 * near[j] + far[j];
+    }
+  }
+  int32_t even[kSamples], odd[kSamples];
+  if (in.chromaCentredX) {
+    // Sample j lies between pixels 2j and 2j + 1: 3/4 of it and 1/4 of the next one out.
+    for (int32_t t = 0; t < kSamples; ++t) {
+      even[t] = 3 * v[t + 1] + v[t];
+      odd[t] = 3 * v[t + 1] + v[t + 2];
+    }
+  } else {
+    // Sample j lies on pixel 2j; pixel 2j + 1 is halfway to the next one.
+    for (int32_t t = 0; t < kSamples; ++t) {
+      even[t] = 4 * v[t + 1];
+      odd[t] = 2 * (v[t + 1] + v[t + 2]);
+    }
+  }
+  for (int32_t t = 0; t < kSamples; ++t) {
+    out[2 * t] = even[t];
+    out[2 * t + 1] = odd[t];
+  }
+}
+
+// Pixels x0 .. x0 + count - 1 of one row.
+[[gnu::always_inline]] inline void chunkWords(const YuvPlanes& in, const YuvMatrix& matrix, const RowPointers& r,
+                       int32_t x0, int32_t count, uint32_t* out) {
+  int32_t u[kChunk], v[kChunk];
+  chunkColour(in, r.near[0], r.far[0], x0, u);
+  chunkColour(in, r.near[1], r.far[1], x0, v);
+  // The chunk may run past the row's end; those pixels repeat the last and are dropped.
+  int32_t dy[kChunk];
+  const uint8_t* luma = r.luma + x0;
+  if (count == kChunk) {
+    for (int32_t i = 0; i < kChunk; ++i) dy[i] = 16 * (luma[i] - matrix.lumaOffset);
+  } else {
+    for (int32_t i = 0; i < kChunk; ++i) dy[i] = 16 * (luma[std::min(i, count - 1)] - matrix.lumaOffset);
+  }
+  const int32_t m00 = matrix.m[0][0], m01 = matrix.m[0][1], m02 = matrix.m[0][2];
+  const int32_t m10 = matrix.m[1][0], m11 = matrix.m[1][1], m12 = matrix.m[1][2];
+  const int32_t m20 = matrix.m[2][0], m21 = matrix.m[2][1], m22 = matrix.m[2][2];
+  constexpr int32_t kHalf = 1 << 17, kShift = 18;  // 14 bits of the matrix, 4 of the scale
+  uint32_t words[kChunk];
+  for (int32_t i = 0; i < kChunk; ++i) {
+    const int32_t du = u[i] - 16 * 128, dv = v[i] - 16 * 128;
+    const int32_t y = ((m00 * dy[i] + m01 * du + m02 * dv + kHalf) >> kShift) + 16;
+    const int32_t cb = ((m10 * dy[i] + m11 * du + m12 * dv + kHalf) >> kShift) + 128;
+    const int32_t cr = ((m20 * dy[i] + m21 * du + m22 * dv + kHalf) >> kShift) + 128;
+    words[i] = static_cast<uint32_t>(std::clamp(y, 0, 255)) << 24 |
+               static_cast<uint32_t>(std::clamp(cb, 0, 255)) << 16 |
+               static_cast<uint32_t>(std::clamp(cr, 0, 255)) << 8;
+  }
+  if (r.alpha && count == kChunk) {
+    for (int32_t i = 0; i < kChunk; ++i) out[i] = words[i] | r.alpha[x0 + i];
+  } else if (r.alpha) {
+    for (int32_t i = 0; i < count; ++i) out[i] = words[i] | r.alpha[x0 + i];
+  } else if (count == kChunk) {
+    for (int32_t i = 0; i < kChunk; ++i) out[i] = words[i] | 0xFFu;
+  } else {
+    for (int32_t i = 0; i < count; ++i) out[i] = words[i] | 0xFFu;
+  }
+}
+
+[[gnu::always_inline]] inline void rows(const YuvPlanes& in, const YuvMatrix& matrix,
+                                        const PixelView& out, int32_t y0, int32_t y1) {
+  for (int32_t y = y0; y < y1; ++y) {
+    const RowPointers r = rowPointers(in, y);
+    uint32_t* words = out.words(y);
+    for (int32_t x0 = 0; x0 < in.width; x0 += kChunk)
+      chunkWords(in, matrix, r, x0, std::min(kChunk, in.width - x0), words + x0);
+  }
+}
+
+void rowsPortable(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
+                  int32_t y1) {
+  rows(in, matrix, out, y0, y1);
+}
+
+MO3_AVX2 void rowsAvx2(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out,
+                       int32_t y0, int32_t y1) {
+  rows(in, matrix, out, y0, y1);
+}
+
+}  // namespace
+
+void yuvToWordsRows(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
+                    int32_t y1) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? rowsAvx2 : rowsPortable)(in, matrix, out, y0, y1);
+}
