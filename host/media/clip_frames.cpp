@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "core/picture_pool.h"
 #include "core/session.h"
 #include "media/convert.h"
 #include "media/file_identity.h"
@@ -31,13 +33,43 @@ struct ClipFile {
   MediaVideo video;
 };
 
+// A frame's words, in a buffer of the picture pool: memory fresh from the system
+// costs a page fault every 4 KB and a clearing nobody needs, as every word is written.
+class FrameWords {
+ public:
+  FrameWords() = default;
+  FrameWords(FrameWords&& other) noexcept { swap(other); }
+  FrameWords& operator=(FrameWords&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~FrameWords() { keepPixelBuffer(data_, bytes_); }
+  // Room for `count` words (what they hold is undefined); false when out of memory.
+  bool resize(size_t count) {
+    if (count * 4 == bytes_) return true;
+    keepPixelBuffer(data_, bytes_);
+    data_ = static_cast<uint32_t*>(takePixelBuffer(count * 4));
+    bytes_ = data_ ? count * 4 : 0;
+    return data_ != nullptr;
+  }
+  uint32_t* data() const { return data_; }
+
+ private:
+  void swap(FrameWords& other) {
+    std::swap(data_, other.data_);
+    std::swap(bytes_, other.bytes_);
+  }
+  uint32_t* data_ = nullptr;
+  size_t bytes_ = 0;
+};
+
 struct CachedFrame {
   std::string source;
   int32_t frame = -1;  // -1 while the entry holds no frame
   int32_t width = 0;
   int32_t height = 0;
   uint64_t lastUse = 0;
-  std::vector<uint32_t> words;
+  FrameWords words;
 };
 
 struct ClipReaderState {
@@ -134,7 +166,7 @@ const uint32_t* mediaClipFrame(const std::string& source, int32_t frame, int32_t
   gClips.sources.insert(source);
   CachedFrame& slot = lruSlot(&gClips.frames, kCachedFrames + gClips.sources.size());
   slot.frame = -1;
-  slot.words.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (!slot.words.resize(static_cast<size_t>(width) * static_cast<size_t>(height))) return nullptr;
   const PixelView out{reinterpret_cast<uint8_t*>(slot.words.data()), width, height,
                       static_cast<ptrdiff_t>(width) * 4};
   if (!makeFrame(source, frame, out)) return nullptr;
