@@ -58,16 +58,16 @@ struct RowPointers {
   // v[k]: column x0 / 2 - 1 + k with the vertical weights; the chunk's pixels lie on
   // and between columns x0 / 2 .. x0 / 2 + kChunk / 2.
   constexpr int32_t kSamples = kChunk / 2;
-  const int32_t first = x0 / 2 - 1, last = ((in.width + 1) >> 1) - 1;
+  const int32_t j0 = x0 / 2, last = ((in.width + 1) >> 1) - 1;
+  const auto column = [&](int32_t j) { return 3 * near[j] + far[j]; };
   int32_t v[kSamples + 2];
-  if (first >= 0 && first + kSamples + 1 <= last) {
-    for (int32_t k = 0; k < kSamples + 2; ++k) v[k] = 3 * near[first + k] + far[first + k];
+  if (j0 + kSamples - 1 <= last) {
+    for (int32_t k = 0; k < kSamples; ++k) v[k + 1] = 3 * near[j0 + k] + far[j0 + k];
   } else {
-    for (int32_t k = 0; k < kSamples + 2; ++k) {
-      const int32_t j = std::clamp(first + k, 0, last);
-      v[k] = 3 * near[j] + far[j];
-    }
+    for (int32_t k = 0; k < kSamples; ++k) v[k + 1] = column(std::min(j0 + k, last));
   }
+  v[0] = column(std::max(j0 - 1, 0));
+  v[kSamples + 1] = column(std::min(j0 + kSamples, last));
   int32_t even[kSamples], odd[kSamples];
   if (in.chromaCentredX) {
     // Sample j lies between pixels 2j and 2j + 1: 3/4 of it and 1/4 of the next one out.
