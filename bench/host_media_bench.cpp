@@ -43,18 +43,29 @@ void readFields(benchmark::State& state, const std::string& source) {
   opFreeImage(field);
 }
 
-void BM_ReadVideoFileFrame(benchmark::State& state) {
-  const std::string clip =
-      (std::filesystem::temp_directory_path() / "mo3-bench-clip-1080.mp4").string();
+// Reads the fields of a clip of FFmpeg's testsrc2 made once with these options.
+void readClipFields(benchmark::State& state, const std::string& name, const std::string& options) {
+  const std::string clip = (std::filesystem::temp_directory_path() / name).string();
   if (!std::filesystem::exists(clip) &&
       !makeMedia(clip, "testsrc2=s=1920x1080:r=25",
-                 "-frames:v " + std::to_string(kClipFrames) + " -c:v libx264 -pix_fmt yuv420p")) {
+                 "-frames:v " + std::to_string(kClipFrames) + " -pix_fmt yuv420p " + options)) {
     state.SkipWithError("cannot make the clip with ffmpeg");
     return;
   }
   readFields(state, clip);
 }
+
+// H.264: decoding dominates.
+void BM_ReadVideoFileFrame(benchmark::State& state) {
+  readClipFields(state, "mo3-bench-clip-1080.mp4", "-c:v libx264");
+}
 BENCHMARK(BM_ReadVideoFileFrame)->Unit(benchmark::kMillisecond);
+
+// Uncompressed 4:2:0 tagged BT.709: reading the file and converting its frames.
+void BM_ReadRawBt709Frame(benchmark::State& state) {
+  readClipFields(state, "mo3-bench-testsrc2-1080-bt709.mkv", "-colorspace bt709 -color_range tv -c:v rawvideo");
+}
+BENCHMARK(BM_ReadRawBt709Frame)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPatternFrame(benchmark::State& state) { readFields(state, "pattern:gradient"); }
 BENCHMARK(BM_ReadPatternFrame)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,15 @@
 // The operator rendering 4-PiP: 1920 x 1080 progressive, 250 frames, a clip background
 // and four 640 x 360 clip layers moving along curves, each turning from 0 to 90 degrees
-// at 80 % opacity, every source a built-in pattern; the frames are discarded. The
+// at 80 % opacity; the frames are discarded. The sources are real files as users have
+// them: 50 frames of FFmpeg's test sources, 4:2:0 tagged BT.709, uncompressed in
+// Matroska (made once in the temporary folder), which the layers play in a loop. The
 // composition is the one of bench/4pip, built in memory and rendered through the field
 // output as action 3 asks for it. 4-PiP+look gives every layer a 5 % colour border, a
 // shadow, a soft edge and a fitted caption. Reported as full frames per second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "core/session.h"
 #include "geometry/rotate.h"
@@ -20,6 +23,7 @@
 #include "render/render_state.h"
 #include "sources/clip_frames.h"
 #include "splpath.h"
+#include "support/media_files.h"
 
 namespace {
 
@@ -59,16 +63,27 @@ void giveLook(Layer* layer) {
 
 enum class Look { kPlain, kFull };
 
+// The clip of one of FFmpeg's test sources; empty when ffmpeg cannot make it.
+std::string benchClip(const std::string& source) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("mo3-bench-" + source + "-1080-bt709.mkv")).string();
+  if (std::filesystem::exists(path) ||
+      makeMedia(path, source + "=size=1920x1080:rate=25",
+                "-frames:v 50 -pix_fmt yuv420p -colorspace bt709 -color_range tv -c:v rawvideo"))
+    return path;
+  return {};
+}
+
 void setUpProject(Look look = Look::kPlain) {
   resetModuleState();
   hostResetSession();
   hostSetHome(std::filesystem::temp_directory_path().string());
   HostSession& s = hostSession();
-  s.scenes = {{4097, "Background", "pattern:gradient", kFrames},
-              {4098, "Bars", "pattern:bars", kFrames},
-              {4099, "Checker", "pattern:checker", kFrames},
-              {4100, "Gradient", "pattern:gradient", kFrames},
-              {4101, "Bars again", "pattern:bars", kFrames}};
+  s.scenes = {{4097, "Background", benchClip("testsrc2"), kFrames},
+              {4098, "Bars", benchClip("smptebars"), kFrames},
+              {4099, "Mandelbrot", benchClip("mandelbrot"), kFrames},
+              {4100, "RGB", benchClip("rgbtestsrc"), kFrames},
+              {4101, "Test card", benchClip("testsrc"), kFrames}};
   Composition& c = gComposition;
   c.frameWidth = 1920;
   c.frameHeight = 1080;
@@ -138,7 +153,7 @@ void BM_Render4PipLook(benchmark::State& state) {
 BENCHMARK(BM_Render4PipLook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The host's share of the same render: the output picture, the five clip frames read
-// at frame size and the four layer pictures scaled to 640 x 360. What the render takes
+// at frame size (decoded and converted) and the four layer pictures scaled to 640 x 360. What the render takes
 // beyond this is the operator's own work.
 void BM_HostShareOf4Pip(benchmark::State& state) {
   setUpProject();
