@@ -7,21 +7,17 @@
 
 #include <algorithm>
 
-#define MO3_AVX2 __attribute__((target("avx2")))
+#include "cpu_features.h"
+#include "media/yuv_words_avx2.h"
 
 namespace {
 
 constexpr int32_t kChunk = 64;  // pixels; even, so a chunk starts on a colour sample
 
-struct RowPointers {
-  const uint8_t* luma;
-  const uint8_t* alpha;        // null: opaque
-  const uint8_t* near[2];      // U and V: the colour row nearest to the luma row
-  const uint8_t* far[2];       // the other one of the two around it (the same when not halved)
-};
-
-[[gnu::always_inline]] inline RowPointers rowPointers(const YuvPlanes& in, int32_t y) {
-  RowPointers r;
+YuvRow rowPointers(const YuvPlanes& in, int32_t y) {
+  YuvRow r;
+  r.shiftX = in.chromaShiftX;
+  r.centred = in.chromaCentredX;
   r.luma = in.plane[0] + y * in.stride[0];
   r.alpha = in.plane[3] ? in.plane[3] + y * in.stride[3] : nullptr;
   int32_t near = y, far = y;
@@ -41,7 +37,7 @@ struct RowPointers {
 
 // The colour samples of pixels x0 .. x0 + kChunk - 1, 16 times their value, for one
 // of U and V. Columns past the last sample repeat it.
-[[gnu::always_inline]] inline void chunkColour(const YuvPlanes& in, const uint8_t* near, const uint8_t* far, int32_t x0,
+void chunkColour(const YuvPlanes& in, const uint8_t* near, const uint8_t* far, int32_t x0,
                         int32_t* out) {
   if (!in.chromaShiftX) {
     const int32_t last = in.width - 1;
@@ -89,7 +85,7 @@ struct RowPointers {
 }
 
 // Pixels x0 .. x0 + count - 1 of one row.
-[[gnu::always_inline]] inline void chunkWords(const YuvPlanes& in, const YuvMatrix& matrix, const RowPointers& r,
+void chunkWords(const YuvPlanes& in, const YuvMatrix& matrix, const YuvRow& r,
                        int32_t x0, int32_t count, uint32_t* out) {
   int32_t u[kChunk], v[kChunk];
   chunkColour(in, r.near[0], r.far[0], x0, u);
@@ -127,30 +123,44 @@ struct RowPointers {
   }
 }
 
-[[gnu::always_inline]] inline void rows(const YuvPlanes& in, const YuvMatrix& matrix,
-                                        const PixelView& out, int32_t y0, int32_t y1) {
-  for (int32_t y = y0; y < y1; ++y) {
-    const RowPointers r = rowPointers(in, y);
-    uint32_t* words = out.words(y);
-    for (int32_t x0 = 0; x0 < in.width; x0 += kChunk)
-      chunkWords(in, matrix, r, x0, std::min(kChunk, in.width - x0), words + x0);
-  }
+// Pixels x0 .. x1 - 1 of a row in chunks; x0 even.
+void chunksOfRow(const YuvPlanes& in, const YuvMatrix& matrix, const YuvRow& r, int32_t x0,
+                 int32_t x1, uint32_t* words) {
+  for (int32_t x = x0; x < x1; x += kChunk) chunkWords(in, matrix, r, x, std::min(kChunk, x1 - x), words + x);
 }
 
-void rowsPortable(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
-                  int32_t y1) {
-  rows(in, matrix, out, y0, y1);
+bool fitsInt16(const YuvMatrix& matrix) {
+  for (const auto& row : matrix.m)
+    for (int32_t v : row)
+      if (v < -32768 || v > 32767) return false;
+  return true;
 }
 
-MO3_AVX2 void rowsAvx2(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out,
-                       int32_t y0, int32_t y1) {
-  rows(in, matrix, out, y0, y1);
+// The pixels of a row the vector kernel can take, [*x0, *x1): the first 16 where the
+// colour is sited between columns (the kernel reads the column before), and up to the
+// last whole step that has the colour column after its last one.
+void vectorSpan(const YuvPlanes& in, int32_t* x0, int32_t* x1) {
+  *x0 = in.chromaShiftX && in.chromaCentredX ? 16 : 0;
+  int32_t end = in.width;
+  if (in.chromaShiftX) end = std::min(end, 2 * ((in.width + 1) >> 1) - 2);
+  *x1 = end <= *x0 ? *x0 : *x0 + (end - *x0) / 16 * 16;
 }
 
 }  // namespace
 
 void yuvToWordsRows(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
                     int32_t y1) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  (avx2 ? rowsAvx2 : rowsPortable)(in, matrix, out, y0, y1);
+  int32_t v0 = 0, v1 = 0;
+  if (cpuFeatures().avx2 && fitsInt16(matrix)) vectorSpan(in, &v0, &v1);
+  for (int32_t y = y0; y < y1; ++y) {
+    const YuvRow r = rowPointers(in, y);
+    uint32_t* words = out.words(y);
+    if (v1 > v0) {
+      chunksOfRow(in, matrix, r, 0, v0, words);
+      yuvRowAvx2(r, matrix, v0, v1, words);
+      chunksOfRow(in, matrix, r, v1, in.width, words);
+    } else {
+      chunksOfRow(in, matrix, r, 0, in.width, words);
+    }
+  }
 }

@@ -1,0 +1,21 @@
+// The one-pass conversion's vector kernel (see yuv_words.h), for the processors with AVX2.
+#pragma once
+
+#include <cstdint>
+
+#include "media/yuv_words.h"
+
+// One row of the picture as the conversion reads it.
+struct YuvRow {
+  const uint8_t* luma;
+  const uint8_t* alpha;    // null: opaque
+  const uint8_t* near[2];  // U and V: the colour row nearest to the luma row
+  const uint8_t* far[2];   // the other one of the two around it (the same when not halved)
+  int shiftX;
+  bool centred;
+};
+
+// Pixels x0 .. x1 - 1 of the row into out[x0 .. x1 - 1]: x0 even and x1 - x0 a multiple
+// of 16. Halved colour is read from column x0 / 2 - 1 (sited between columns) or x0 / 2
+// to column x1 / 2, which must exist; every matrix entry must fit in 16 bits.
+void yuvRowAvx2(const YuvRow& row, const YuvMatrix& matrix, int32_t x0, int32_t x1, uint32_t* out);
