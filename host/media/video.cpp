@@ -207,11 +207,18 @@ bool mediaVideoIndex(MediaVideo* video) {
     MediaQuiet quiet;
     indexed = indexFromDemuxer(video);
   }
-  if (!indexed) {
-    // The demuxer was moved about: read the file whole from its start.
-    video->times.clear();
-    video->keys.clear();
-    if (!mediaVideoRestart(video)) return false;
+  if (indexed) {
+    // A demuxer that seeks by its index goes back to the first frame the same way,
+    // sparing a second probe of the file.
+    if (av_seek_frame(video->format, video->stream, video->times[0], AVSEEK_FLAG_BACKWARD) >= 0)
+      return true;
+    return mediaVideoRestart(video);
+  }
+  // The demuxer was moved about: read the file whole from its start.
+  video->times.clear();
+  video->keys.clear();
+  if (!mediaVideoRestart(video)) return false;
+  {
     MediaQuiet quiet;
     if (!indexByReading(video)) return false;
   }
