@@ -1,8 +1,9 @@
-// Rows are done in chunks of a fixed number of pixels, loops the compiler turns into
-// vector code: first the colour samples of the chunk at every pixel, then the matrix
-// and the packing. Colour values are carried 16 times their size (4 for the vertical
-// weights 3/4 and 1/4, 4 for the horizontal ones), so the interpolation is exact and
-// the result is rounded once, after the matrix.
+// The plain kernel works in chunks of a fixed number of pixels, loops the compiler
+// turns into vector code: first the colour samples of the chunk at every pixel, then
+// the matrix and the packing. Colour values are carried 16 times their size (4 for
+// the vertical weights 3/4 and 1/4, 4 for the horizontal ones), so the interpolation
+// is exact and the result is rounded once, after the matrix. Where the processor has
+// AVX2, the middle of each row goes to the vector kernel, which computes the same.
 #include "media/yuv_words.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ YuvRow rowPointers(const YuvPlanes& in, int32_t y) {
 // The colour samples of pixels x0 .. x0 + kChunk - 1, 16 times their value, for one
 // of U and V. Columns past the last sample repeat it.
 void chunkColour(const YuvPlanes& in, const uint8_t* near, const uint8_t* far, int32_t x0,
-                        int32_t* out) {
+                 int32_t* out) {
   if (!in.chromaShiftX) {
     const int32_t last = in.width - 1;
     if (x0 + kChunk - 1 <= last) {
@@ -85,8 +86,8 @@ void chunkColour(const YuvPlanes& in, const uint8_t* near, const uint8_t* far, i
 }
 
 // Pixels x0 .. x0 + count - 1 of one row.
-void chunkWords(const YuvPlanes& in, const YuvMatrix& matrix, const YuvRow& r,
-                       int32_t x0, int32_t count, uint32_t* out) {
+void chunkWords(const YuvPlanes& in, const YuvMatrix& matrix, const YuvRow& r, int32_t x0,
+                int32_t count, uint32_t* out) {
   int32_t u[kChunk], v[kChunk];
   chunkColour(in, r.near[0], r.far[0], x0, u);
   chunkColour(in, r.near[1], r.far[1], x0, v);
