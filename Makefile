@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap build test demo bench bench-peers sanitize clean
+.PHONY: all bootstrap build test demo bench bench-peers sanitize install package clean
 
 all: build
 
@@ -28,6 +28,15 @@ bench: build
 # mo3 against FFmpeg on real files, one core each (FRAMES, REPS, CPU, CASES: see the script).
 bench-peers: build
 	@bash scripts/bench-peers $(BUILD)
+
+# `make install PREFIX=DIR` (default /usr/local); the prefix may be moved later.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, build/montavo3_VERSION_ARCH.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole test suite.
 sanitize:

@@ -6,6 +6,7 @@
 #include "gui/gui_host.h"
 #include "json_fields.h"
 #include "module.h"
+#include "open_window.h"
 #include "project.h"
 
 CLI::App* addEditCommand(CLI::App& app, EditOptions* options) {
@@ -30,10 +31,12 @@ int runEdit(const EditOptions& options) {
     std::fprintf(stderr, "mo3: %s\n", error.c_str());
     return 1;
   }
+  if (!options.headless && !openWindowOrSay()) {
+    unloadOperatorModule(&module);
+    return 1;
+  }
   int code = 1;
-  if (!options.headless && !guiOpenWindow(&error)) {
-    std::fprintf(stderr, "mo3: %s\n", error.c_str());
-  } else if (!options.script.empty() && !guiRunScriptFile(options.script, &error)) {
+  if (!options.script.empty() && !guiRunScriptFile(options.script, &error)) {
     std::fprintf(stderr, "mo3: %s\n", error.c_str());
     code = 2;
   } else {

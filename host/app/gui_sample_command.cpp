@@ -12,12 +12,14 @@
 #include "host/op.h"
 #include "host/tx.h"
 #include "host/ut.h"
+#include "open_window.h"
 #include "xc/utf.h"
 
 namespace {
 
 struct SampleOptions {
   bool headless = false;
+  bool places = false;
   std::string script;
   std::string screenshot;
 };
@@ -149,6 +151,16 @@ void mediaRequester() {
   txFreeRequest(r);
 }
 
+// "place X Y W H NAME" for every gadget, in screen pixels, so that a program that
+// sends real input to the window knows where to point.
+void printPlaces(const GuiSample& sample) {
+  for (const GuiSample::Named& g : sample.gadgets) {
+    GuiRect r;
+    if (guiGadgetPlace(g.element, &r)) std::printf("place %d %d %d %d %s\n", r.x, r.y, r.w, r.h, g.name.c_str());
+  }
+  std::fflush(stdout);
+}
+
 void (*const kRequesters[])() = {textRequester,  fileRequester,     colourRequester, cropRequester,
                                  keyRequester,   fontRequester,     archivesRequester, styleRequester,
                                  sceneRequester, mediaRequester};
@@ -169,15 +181,13 @@ CLI::App* addGuiSampleCommand(CLI::App& app) {
   c->add_flag("--headless", gOptions.headless, "no window: input from --script only");
   c->add_option("--script", gOptions.script, "script of input steps (headless)");
   c->add_option("--screenshot", gOptions.screenshot, "write the screen as PNG at the end");
+  c->add_flag("--places", gOptions.places, "print where each gadget is on the screen when the panel opens");
   return c;
 }
 
 int runGuiSample() {
   std::string error;
-  if (!gOptions.headless && !guiOpenWindow(&error)) {
-    std::fprintf(stderr, "mo3: %s\n", error.c_str());
-    return 1;
-  }
+  if (!gOptions.headless && !openWindowOrSay()) return 1;
   if (!gOptions.script.empty() && !guiRunScriptFile(gOptions.script, &error)) {
     std::fprintf(stderr, "mo3: %s\n", error.c_str());
     guiCloseWindow();
@@ -190,6 +200,7 @@ int runGuiSample() {
     guiCloseWindow();
     return 1;
   }
+  if (gOptions.places) printPlaces(sample);
   UgMessage m;
   for (bool done = false; !done;) {
     if (ugMsgQReceive(&m, kUgWaitForever) != kUgMessageSize) continue;

@@ -4,13 +4,21 @@
 #include "commands.h"
 #include "edit_command.h"
 #include "gui_sample_command.h"
+#include "help_text.h"
 #include "render_command.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"mo3: render and edit picture-in-picture compositions"};
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
   CommandOptions options;
-  app.add_option("--module", options.module, "operator module (default: montavo3.so beside mo3)");
+  app.add_option("--module", options.module, "operator module (default: montavo3.so beside mo3, else in ../lib/montavo3)");
+  bool version = false;
+  app.add_flag("--version", version, "print mo3's version and the module's revision");
+  // A subcommand is needed unless only the version is asked for.
+  app.callback([&] {
+    if (!version && app.get_subcommands().empty()) throw CLI::RequiredError("A subcommand");
+  });
 
   auto* info = app.add_subcommand("info", "show the operator's tag list and revision");
   auto* exportCmd = app.add_subcommand("export", "print the effect's composition as JSON");
@@ -31,12 +39,14 @@ int main(int argc, char** argv) {
   auto* guiSample = addGuiSampleCommand(app);
   EditOptions edit;
   auto* editCmd = addEditCommand(app, &edit);
+  app.footer(kHelpFooter);  // after the subcommands, which would copy it into their own help
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
   }
+  if (version) return runVersion(options.module);
   if (*info) return runInfo(options);
   if (*guiSample) return runGuiSample();
   if (*exportCmd) return runExport(options);

@@ -9,15 +9,29 @@
 
 #include "core/session.h"
 
-std::string defaultModulePath() {
+std::vector<std::string> moduleSearchPaths() {
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "montavo3.so";
+  if (n <= 0) return {"montavo3.so"};
   self[n] = 0;
-  return (std::filesystem::path(self).parent_path() / "montavo3.so").string();
+  const std::filesystem::path dir = std::filesystem::path(self).parent_path();
+  return {(dir / "montavo3.so").string(), (dir / "../lib/montavo3/montavo3.so").lexically_normal().string()};
+}
+
+std::string defaultModulePath() {
+  for (const std::string& path : moduleSearchPaths())
+    if (std::filesystem::exists(path)) return path;
+  return {};
 }
 
 bool loadOperatorModule(const std::string& path, OperatorModule* module, std::string* error) {
+  if (path.empty()) {
+    const std::vector<std::string> looked = moduleSearchPaths();
+    *error = "no operator module: looked for " + looked.front();
+    for (size_t i = 1; i < looked.size(); ++i) *error += " and " + looked[i];
+    *error += " (--module names another)";
+    return false;
+  }
   module->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module->handle) {
     *error = dlerror();

@@ -68,6 +68,13 @@ bool guiInjectClickOn(UgElementHandle element) {
   return true;
 }
 
+bool guiGadgetPlace(UgElementHandle element, GuiRect* place) {
+  const GuiGadget* g = guiGadget(element);
+  if (!g) return false;
+  *place = guiGadgetScreenRect(g);
+  return true;
+}
+
 void guiQueueAnswer(const std::string& verb, const std::vector<std::string>& args) {
   guiState().answers.push_back({verb, args});
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/geometry.h"
 #include "gui/input.h"
 #include "host/ug.h"
 
@@ -33,6 +34,9 @@ void guiInjectClick(int32_t x, int32_t y, int32_t button = 1);
 void guiInjectMove(int32_t x, int32_t y);
 // A click on the middle of a gadget.
 bool guiInjectClickOn(UgElementHandle element);
+// Where a gadget lies on the screen, for driving a window from outside; false for
+// an element that is no gadget.
+bool guiGadgetPlace(UgElementHandle element, GuiRect* place);
 // An answer for the next requester (or the one open now).
 void guiQueueAnswer(const std::string& verb, const std::vector<std::string>& args = {});
 

@@ -1,7 +1,10 @@
 #include "res/resource_dir.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "host/logger.h"
 
@@ -9,9 +12,29 @@
 #define MO3_RESOURCE_DIR "resources"
 #endif
 
+namespace {
+
+// An installed host library lies in PREFIX/lib/montavo3 and its resources in
+// PREFIX/share/montavo3/resources; the prefix may have been moved since, so the
+// folder is found from where this library was loaded. Empty when it is not there
+// (a build tree).
+std::string installedResourceDir() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&resResourceDir), &info) || !info.dli_fname) return {};
+  std::error_code ec;
+  const std::filesystem::path library = std::filesystem::canonical(info.dli_fname, ec);
+  if (ec) return {};
+  const std::filesystem::path dir = library.parent_path() / "../../share/montavo3/resources";
+  return std::filesystem::is_directory(dir, ec) ? dir.lexically_normal().string() : std::string();
+}
+
+}  // namespace
+
 std::string resResourceDir() {
   const char* env = std::getenv("MO3_RESOURCES");
-  return env && *env ? env : MO3_RESOURCE_DIR;
+  if (env && *env) return env;
+  static const std::string installed = installedResourceDir();
+  return installed.empty() ? MO3_RESOURCE_DIR : installed;
 }
 
 std::string resTableFile(const char* name, const char* file) {
