@@ -21,11 +21,12 @@ struct CommandRun {
   std::string err;
 };
 
-// Runs mo3 with its output in files of the test's own folder (tests run in parallel).
-CommandRun mo3(const std::string& args) {
+// Runs mo3 with its output in files of the test's own folder (tests run in parallel),
+// after `environment` (an `env` command line) when one is given.
+CommandRun mo3(const std::string& args, const std::string& environment = "") {
   const std::string dir = hostSession().kvhome;
   const std::string out = dir + "/mo3.stdout", err = dir + "/mo3.stderr";
-  const std::string command = std::string(MO3_BINARY_PATH) + " " + args + " >" + out + " 2>" + err;
+  const std::string command = environment + " " + MO3_BINARY_PATH + " " + args + " >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
 }
@@ -55,6 +56,38 @@ TEST_F(Mo3Command, InfoPrintsTheTagList) {
   EXPECT_NE(r.out.find("0x4F504500  0x00401028"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("OperatorAction"), std::string::npos);
   EXPECT_EQ(r.out.find("differs"), std::string::npos);
+}
+
+TEST_F(Mo3Command, VersionAndMissingPiecesAnswerOneLine) {
+  const CommandRun version = mo3("--version");
+  ASSERT_EQ(version.code, 0) << version.err;
+  EXPECT_EQ(version.out.rfind("mo3 ", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("settings format"), std::string::npos) << version.out;  // the module's revision
+  EXPECT_NE(version.out.find(std::string("(") + MO3_MODULE_PATH + ")"), std::string::npos) << version.out;
+
+  struct Case {
+    const char* what;
+    std::string args;
+    std::string environment;
+    int code;
+    std::string expected;  // in the message
+    int lines;             // of stderr
+  };
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+  const Case cases[] = {
+      {"no command", "", "", 2, "A subcommand is required", 2},  // and where help is
+      {"version of a module that is not there", "--module " + dir + "/none.so --version", "", 1, dir + "/none.so", 1},
+      {"info with a module that is not there", "--module " + dir + "/none.so info", "", 1, dir + "/none.so", 1},
+      {"edit without a display", "edit " + project, noDisplay, 1, "without a display, run with --headless", 1},
+      {"gui sample without a display", "gui-sample", noDisplay, 1, "without a display, run with --headless", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandRun r = mo3(c.args, c.environment);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.lines) << r.err;
+  }
 }
 
 TEST_F(Mo3Command, ImportThenExportThenImportIsByteIdentical) {

@@ -151,12 +151,14 @@ void mediaRequester() {
   txFreeRequest(r);
 }
 
-// "place X Y W H NAME" for every gadget, in screen pixels, so that a program that
-// sends real input to the window knows where to point.
+// "place X Y W H NAME" for every gadget, and "... NAME knob" for a slider's knob, in
+// screen pixels, so that a program that sends real input to the window knows where
+// to point.
 void printPlaces(const GuiSample& sample) {
   for (const GuiSample::Named& g : sample.gadgets) {
     GuiRect r;
     if (guiGadgetPlace(g.element, &r)) std::printf("place %d %d %d %d %s\n", r.x, r.y, r.w, r.h, g.name.c_str());
+    if (guiSliderKnobPlace(g.element, &r)) std::printf("place %d %d %d %d %s knob\n", r.x, r.y, r.w, r.h, g.name.c_str());
   }
   std::fflush(stdout);
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gui/gadget_input.h"
 #include "gui/gui_state.h"
 #include "gui/headless.h"
 #include "gui/script.h"
@@ -72,6 +73,13 @@ bool guiGadgetPlace(UgElementHandle element, GuiRect* place) {
   const GuiGadget* g = guiGadget(element);
   if (!g) return false;
   *place = guiGadgetScreenRect(g);
+  return true;
+}
+
+bool guiSliderKnobPlace(UgElementHandle element, GuiRect* place) {
+  const GuiGadget* g = guiGadget(element);
+  if (!g || g->kind != GadgetKind::kSlider) return false;
+  *place = guiSliderKnobRect(g);
   return true;
 }
 

@@ -34,9 +34,10 @@ void guiInjectClick(int32_t x, int32_t y, int32_t button = 1);
 void guiInjectMove(int32_t x, int32_t y);
 // A click on the middle of a gadget.
 bool guiInjectClickOn(UgElementHandle element);
-// Where a gadget lies on the screen, for driving a window from outside; false for
-// an element that is no gadget.
+// Where a gadget lies on the screen, and a slider's knob, for driving a window from
+// outside; false for an element that is no gadget (no slider).
 bool guiGadgetPlace(UgElementHandle element, GuiRect* place);
+bool guiSliderKnobPlace(UgElementHandle element, GuiRect* place);
 // An answer for the next requester (or the one open now).
 void guiQueueAnswer(const std::string& verb, const std::vector<std::string>& args = {});
 

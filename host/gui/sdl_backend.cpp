@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "core/session.h"
 #include "gui/backend.h"
@@ -194,14 +196,39 @@ bool takeStopRequest() {
   return false;
 }
 
+// Without a display SDL falls back to a driver that shows nothing and never gives
+// input, and the window would wait forever. Such a driver is taken only when it is
+// asked for by name (SDL_VIDEODRIVER, as the tests do).
+bool videoDriverAskedFor() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked && *asked;
+}
+
+bool displayNamed() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
 GuiBackend gSdl{"sdl", present, pump, pointerMode, warpPointer, pointerShape, takeStopRequest, true};
 
 }  // namespace
 
 bool guiOpenWindow(std::string* error) {
   if (gWindow.window) return true;
+  const bool asked = videoDriverAskedFor();
+  if (!asked && !displayNamed()) {
+    *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("SDL: ") + SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!asked && (driver == "offscreen" || driver == "dummy")) {
+    *error = "no display: SDL finds only its " + driver + " driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   HostSession& session = hostSession();

@@ -16,16 +16,15 @@ namespace {
 
 // An installed host library lies in PREFIX/lib/montavo3 and its resources in
 // PREFIX/share/montavo3/resources; the prefix may have been moved since, so the
-// folder is found from where this library was loaded. Empty when it is not there
-// (a build tree).
+// folder is found from where this library was loaded. Empty for a library that is
+// not installed (a build tree).
 std::string installedResourceDir() {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&resResourceDir), &info) || !info.dli_fname) return {};
   std::error_code ec;
-  const std::filesystem::path library = std::filesystem::canonical(info.dli_fname, ec);
-  if (ec) return {};
-  const std::filesystem::path dir = library.parent_path() / "../../share/montavo3/resources";
-  return std::filesystem::is_directory(dir, ec) ? dir.lexically_normal().string() : std::string();
+  const std::filesystem::path dir = std::filesystem::canonical(info.dli_fname, ec).parent_path();
+  if (ec || dir.filename() != "montavo3" || dir.parent_path().filename() != "lib") return {};
+  return (dir.parent_path().parent_path() / "share/montavo3/resources").string();
 }
 
 }  // namespace
