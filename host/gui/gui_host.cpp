@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "gui/gadget_input.h"
+#include "gui/gadget_slider.h"
 #include "gui/gui_state.h"
 #include "gui/headless.h"
 #include "gui/script.h"
