@@ -8,7 +8,7 @@
 # for pixel, the headless screen at that step.
 #   tests/real_window_test.sh MO3 X_CLOSE_WINDOW
 # With MO3_KEEP_SCREENSHOTS=DIR the screenshots are kept there for looking at.
-set -euo pipefail
+set -Eeuo pipefail
 mo3=$(realpath "${1:?usage: real_window_test.sh MO3 X_CLOSE_WINDOW}")
 close_window=$(realpath "${2:?usage: real_window_test.sh MO3 X_CLOSE_WINDOW}")
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exits $?" >&2' ERR
 failures=0
 fail() { echo "FAIL: $case_name: $*" >&2; failures=$((failures + 1)); }
 case_name=setup
@@ -140,8 +141,15 @@ window_case() {
   "$mo3" $command --headless --script "$work/script.txt" > "$work/headless.out" 2> "$work/headless.err" &&
     headless_code=0 || headless_code=$?
 
-  xev -root -event substructure > "$work/xev.log" 2>&1 &
+  # xev reports the windows mapped on the screen; a property set on the root window
+  # shows when it has started listening.
+  xev -root -event substructure -event property > "$work/xev.log" 2>&1 &
   local watcher=$!
+  for _ in $(seq 100); do
+    xprop -root -f MO3_TEST 8s -set MO3_TEST listening
+    grep -q PropertyNotify "$work/xev.log" && break
+    sleep 0.1
+  done
   # shellcheck disable=SC2086
   "$mo3" $command > "$work/window.out" 2> "$work/window.err" &
   pid=$!
@@ -165,10 +173,10 @@ window_case() {
     fi
   fi
   wait_for "$pid"
-  kill "$watcher" 2> /dev/null
+  kill "$watcher" 2> /dev/null || true
   wait "$watcher" 2> /dev/null || true
 
-  grep -q MapNotify "$work/xev.log" || fail "mo3 $command mapped no window"
+  grep -q MapNotify "$work/xev.log" || fail "mo3 $command mapped no window (xev: $(head -3 "$work/xev.log"))"
   [ "$code" = "$headless_code" ] || fail "the window run exits $code, headless $headless_code: $(cat "$work/window.err")"
   diff <(grep -v '^place ' "$work/headless.out") <(grep -v '^place ' "$work/window.out") > "$work/out.diff" ||
     fail "the window run printed otherwise than headless: $(cat "$work/out.diff")"
@@ -176,7 +184,7 @@ window_case() {
     fail "the window run said otherwise than headless: $(cat "$work/err.diff")"
   while IFS= read -r line; do
     [ -n "$line" ] || continue
-    cat "$work/window.out" "$work/window.err" | grep -qF -- "$line" || fail "no line \"$line\""
+    grep -qF -- "$line" "$work/window.out" "$work/window.err" || fail "no line \"$line\""
   done <<< "${expected//;/$'\n'}"
 }
 
@@ -197,7 +205,8 @@ window_case "Escape closes the sample" "gui-sample --places" \
 case_name="demo media"
 wait "$media" || { cat "$work/media.log" >&2; echo "FAIL: the demo media cannot be made" >&2; exit 1; }
 media=""
-"$mo3" import "$demo/project.json" "$root/examples/demo/composition.json" 2> /dev/null
+"$mo3" import "$demo/project.json" "$root/examples/demo/composition.json" 2> "$work/import.log" ||
+  { cat "$work/import.log" >&2; exit 1; }
 # The editor's main loop is not built yet: today the window opens on the project and
 # the editor closes again at once, saying why.
 window_case "the editor opens on the demo project" "edit $demo/project.json" \
