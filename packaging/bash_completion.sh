@@ -42,6 +42,7 @@ _mo3() {
     --screenshot) _mo3_files '\.png$'; return ;;
     --script) _mo3_files ''; return ;;
     --from|--to) COMPREPLY=(); return ;;
+    --audio) COMPREPLY=($(compgen -W "none" -- "$cur")); return ;;  # or a scene id
   esac
   case $command in
 HEAD

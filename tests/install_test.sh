@@ -85,6 +85,7 @@ completions=(
   "mo3 gui-sample --|--headless --help --places --screenshot --script"
   "mo3 render b.json -o |a.mp4 c.png e"
   "mo3 edit b.json --screenshot |c.png e"
+  "mo3 render b.json --audio |none"
   "mo3 export |b.json e"
   "mo3 --module |e"
 )
