@@ -76,8 +76,9 @@ TEST_F(Look, SamplePanelHasEveryGadgetKindAndShowsTheirStates) {
   EXPECT_EQ(pixel(add.x + 2, add.y + add.h / 2), t.facePressed);
 
   std::string error;
-  ASSERT_TRUE(guiWriteScreenshot("/tmp/gui_sample_panel.png", &error)) << error;
-  EXPECT_GT(std::filesystem::file_size("/tmp/gui_sample_panel.png"), 10000u);
+  const std::string shot = testFolder() + "/gui_sample_panel.png";
+  ASSERT_TRUE(guiWriteScreenshot(shot, &error)) << error;
+  EXPECT_GT(std::filesystem::file_size(shot), 10000u);
   guiCloseSample(&sample);
 }
 

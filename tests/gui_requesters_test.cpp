@@ -61,7 +61,7 @@ class Requesters : public GuiTest {
 
   // Takes a screenshot named after the requester when the script gets there.
   void shoot(const std::string& name) {
-    look.png = "/tmp/gui_requester_" + name + ".png";
+    look.png = testFolder() + "/gui_requester_" + name + ".png";
     std::remove(look.png.c_str());
     guiHeadlessWatch([this](const GuiScriptStep& step) {
       if (step.command != "screenshot") return;

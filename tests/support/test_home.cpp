@@ -1,5 +1,6 @@
 #include "support/test_home.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,9 +15,43 @@ namespace fs = std::filesystem;
 // command library get it from there too.
 void resetModuleState();
 
+namespace {
+
+std::string gTestFolder;  // empty between tests
+
+// Removes the test's folder when the test ends, whatever its outcome.
+class TestFolderCleanup : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (gTestFolder.empty()) return;
+    std::error_code ec;
+    fs::remove_all(gTestFolder, ec);
+    EXPECT_FALSE(ec) << "cannot remove " << gTestFolder << ": " << ec.message();
+    gTestFolder.clear();
+  }
+};
+
+// Registered before gtest's main runs a test; gtest owns and deletes the listener.
+[[maybe_unused]] const bool gCleanupRegistered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestFolderCleanup);
+  return true;
+}();
+
+// A new folder named `prefix` and six unique characters inside `parent`; empty on failure.
+std::string uniqueFolder(const fs::path& parent, const std::string& prefix) {
+  std::string dir = (parent / (prefix + "XXXXXX")).string();
+  return mkdtemp(dir.data()) ? dir : std::string();
+}
+
+}  // namespace
+
+std::string testFolder() {
+  if (gTestFolder.empty()) gTestFolder = uniqueFolder(fs::temp_directory_path(), "mo3-test-");
+  return gTestFolder;
+}
+
 std::string freshTestHome() {
-  std::string dir = (fs::temp_directory_path() / "mo3-test-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return {};
+  const std::string dir = uniqueFolder(testFolder(), "home-");
+  if (dir.empty()) return {};
   resetModuleState();
   hostResetSession();
   hostSetHome(dir);
