@@ -155,6 +155,53 @@ TEST_F(VideoWriterTest, InterlacedFramesAreCodedAsFieldsWithoutChromaBleeding) {
   }
 }
 
+// A player shows the file at the project's frame rate and, for H.264, with its pixel
+// aspect: 1067 is 1067:1000 in lowest terms, square pixels 1:1. Interlaced frames
+// are coded top field first at any rate. (Matroska's pixel aspect is not checked here.)
+TEST_F(VideoWriterTest, FilesCarryTheFrameRatePixelAspectAndFieldOrderOfTheFrames) {
+  struct Case {
+    const char* name;
+    int fps;
+    uint16_t pixelAspect;
+    bool interlaced;
+    const char* rate;    // frames per second as ffprobe writes them
+    const char* aspect;  // the sample aspect ratio, or null for none checked
+  };
+  const Case cases[] = {
+      {"p25.mp4", 25, 1000, false, "25/1", "1:1"},
+      {"p30.mp4", 30, 1067, false, "30/1", "1067:1000"},
+      {"i50.mp4", 50, 1067, true, "50/1", "1067:1000"},
+      {"i25.mp4", 25, 1000, true, "25/1", "1:1"},
+      {"i30.mp4", 30, 1000, true, "30/1", "1:1"},
+      {"p50.mp4", 50, 1000, false, "50/1", "1:1"},
+      {"p25.mkv", 25, 1000, false, "25/1", nullptr},
+      {"i30.mkv", 30, 1000, true, "30/1", nullptr},
+      {"p50.mkv", 50, 1000, false, "50/1", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hostSession().format.pixelAspect = c.pixelAspect;  // the aspect new pictures get
+    const std::string path = dir + "/" + c.name;
+    writeFrames({path, c.fps, c.interlaced}, 64, 36, 3, noise);
+    const auto facts = probeVideo(path);
+    ASSERT_FALSE(facts.empty());
+    EXPECT_EQ(facts.at("r_frame_rate"), c.rate);
+    EXPECT_EQ(facts.at("avg_frame_rate"), c.rate);
+    EXPECT_EQ(facts.at("nb_read_frames"), "3");
+    if (c.aspect) {
+      EXPECT_EQ(facts.at("sample_aspect_ratio"), c.aspect);
+    }
+    // Progressive Matroska files leave their field order undeclared, which players
+    // take as progressive.
+    const std::string order = facts.at("field_order");
+    if (c.interlaced) {
+      EXPECT_EQ(order, "tt");
+    } else {
+      EXPECT_TRUE(order == "progressive" || order == "unknown") << order;
+    }
+  }
+}
+
 TEST_F(VideoWriterTest, UnwritableOrUnknownOutputsFailAtOpenAndLeaveNothing) {
   struct Case {
     std::string path;

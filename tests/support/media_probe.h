@@ -18,11 +18,13 @@ inline std::string commandOutput(const std::string& command) {
 
 // ffprobe's facts about the first video stream, frames counted by decoding:
 // codec_name, width, height, pix_fmt, field_order, color_range, color_space,
-// nb_read_frames. Empty when the file cannot be read.
+// r_frame_rate, avg_frame_rate, sample_aspect_ratio, nb_read_frames. Empty when the
+// file cannot be read.
 inline std::map<std::string, std::string> probeVideo(const std::string& file) {
   const std::string text = commandOutput(
       "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-      "stream=codec_name,width,height,pix_fmt,field_order,color_range,color_space,nb_read_frames "
+      "stream=codec_name,width,height,pix_fmt,field_order,color_range,color_space,r_frame_rate,"
+      "avg_frame_rate,sample_aspect_ratio,nb_read_frames "
       "-of default=noprint_wrappers=1 '" + file + "' 2>/dev/null");
   std::map<std::string, std::string> facts;
   size_t start = 0;
