@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,12 @@ class RenderCommand : public ::testing::Test {
     return {first, first + kWidth};
   }
 
+  // The first column of a row that is not the background; the width when none.
+  static int leftEdge(const std::vector<uint32_t>& line) {
+    return static_cast<int>(std::find_if(line.begin(), line.end(), [](uint32_t w) { return w != kBackground; }) -
+                            line.begin());
+  }
+
   std::string dir;
 };
 
@@ -138,6 +145,47 @@ TEST_F(RenderCommand, InterlacedFramesHoldTwoMomentsProgressiveOnesOne) {
     // even lines); its second field (2f + 1, the odd lines) is half a frame on.
     EXPECT_EQ(row(i, f, 10), row(p, f, 10));
     EXPECT_NE(row(i, f, 11), row(i, f, 10));
+    // Half a frame on, the bar's left edge lies strictly between where it is in
+    // this frame and where it is in the next.
+    EXPECT_LT(leftEdge(row(p, f, 10)), leftEdge(row(i, f, 11)));
+    EXPECT_LT(leftEdge(row(i, f, 11)), leftEdge(row(p, f + 1, 10)));
+  }
+}
+
+// An interlaced project's files say top field first, and their second field is the
+// one rendered: word for word in FFV1, the bar's edge in the same place in H.264.
+TEST_F(RenderCommand, InterlacedProjectsMakeTopFieldFirstFilesThatKeepTheSecondField) {
+  const std::string p = project("interlaced", kMovingBar, true);
+  ASSERT_EQ(mo3("render " + p + " -o " + dir + "/i.yuva").code, 0);
+  const std::vector<uint32_t> raw = words(dir + "/i.yuva");
+  for (const char* name : {"i.mkv", "i.mp4"}) {
+    SCOPED_TRACE(name);
+    const CommandRun r = mo3("render " + p + " -o " + dir + "/" + name);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto facts = probeVideo(dir + "/" + name);
+    ASSERT_FALSE(facts.empty());
+    EXPECT_EQ(facts.at("field_order"), "tt");
+    EXPECT_EQ(facts.at("nb_read_frames"), std::to_string(kFrames));
+  }
+  const int n = kWidth * kHeight;
+  const std::string planes = decodeFrames(dir + "/i.mkv", "yuva444p");
+  ASSERT_EQ(planes.size(), static_cast<size_t>(kFrames) * 4 * n);
+  const auto* b = reinterpret_cast<const uint8_t*>(planes.data());
+  for (int f = 0; f < kFrames; ++f)
+    for (int y = 1; y < kHeight; y += 2)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t* q = b + static_cast<ptrdiff_t>(f) * 4 * n + y * kWidth + x;
+        const uint32_t word = static_cast<uint32_t>(q[0]) << 24 | q[n] << 16 | q[2 * n] << 8 | q[3 * n];
+        ASSERT_EQ(word, at(raw, f, x, y)) << "frame " << f << " at " << x << ", " << y;
+      }
+  // H.264 keeps the luma within a few steps: the background's Y is 0x51, the bar's
+  // 0xEB, so the edge is where the luma first passes halfway between them.
+  const std::string luma = decodeFrames(dir + "/i.mp4", "gray");
+  ASSERT_EQ(luma.size(), static_cast<size_t>(kFrames) * n);
+  for (int f = 1; f < kFrames - 1; ++f) {
+    const auto* line = reinterpret_cast<const uint8_t*>(luma.data()) + f * n + 11 * kWidth;
+    const int edge = static_cast<int>(std::find_if(line, line + kWidth, [](uint8_t y) { return y > (0x51 + 0xEB) / 2; }) - line);
+    EXPECT_NEAR(edge, leftEdge(row(raw, f, 11)), 1) << "frame " << f;
   }
 }
 
@@ -203,46 +251,50 @@ TEST_F(RenderCommand, BadRangesAndOutputsAnswerOneLineWithExit2AndWriteNothing) 
     EXPECT_TRUE(e.path().extension() == ".json" || e.path().filename().string().rfind("home-", 0) == 0) << e.path();
 }
 
+// Both video kinds: Matroska writes as it goes, MP4 writes its index last, at the end.
 TEST_F(RenderCommand, CtrlCStopsAfterAFrameAndLeavesAPlayableFile) {
   // Large enough frames that the render is still going when the signal comes.
   const std::string p = project("long", kMovingBar, false, 400, 1280, 720);
-  const std::string out = dir + "/stopped.mkv";
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(err[1], STDERR_FILENO);
-    close(err[0]);
-    close(err[1]);
-    execl(MO3_BINARY_PATH, "mo3", "render", p.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(err[1]);
-  std::string text;
-  char buffer[512];
-  bool signalled = false;
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<size_t>(n));
-    // The first progress line: frames are done and the render goes on.
-    if (!signalled && text.find("mo3: 10%") != std::string::npos) {
-      kill(child, SIGINT);
-      signalled = true;
+  for (const char* name : {"stopped.mkv", "stopped.mp4"}) {
+    SCOPED_TRACE(name);
+    const std::string out = dir + "/" + name;
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(err[1], STDERR_FILENO);
+      close(err[0]);
+      close(err[1]);
+      execl(MO3_BINARY_PATH, "mo3", "render", p.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(err[1]);
+    std::string text;
+    char buffer[512];
+    bool signalled = false;
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<size_t>(n));
+      // The first progress line: frames are done and the render goes on.
+      if (!signalled && text.find("mo3: 10%") != std::string::npos) {
+        kill(child, SIGINT);
+        signalled = true;
+      }
+    }
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(signalled) << text;
+    ASSERT_TRUE(WIFEXITED(status)) << "mo3 must stop by itself, not die of the signal";
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_NE(last.find("mo3: interrupted; " + out + " holds "), std::string::npos) << text;
+    const auto facts = probeVideo(out);
+    ASSERT_FALSE(facts.empty()) << "the file must be readable";
+    const int frames = std::stoi(facts.at("nb_read_frames"));
+    EXPECT_GE(frames, 40);
+    EXPECT_LT(frames, 400);
+    EXPECT_NE(last.find("holds " + std::to_string(frames) + " frames from frame 0"), std::string::npos) << last;
   }
-  close(err[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(signalled) << text;
-  ASSERT_TRUE(WIFEXITED(status)) << "mo3 must stop by itself, not die of the signal";
-  EXPECT_EQ(WEXITSTATUS(status), 130);
-  const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
-  EXPECT_NE(last.find("mo3: interrupted; " + out + " holds "), std::string::npos) << text;
-  const auto facts = probeVideo(out);
-  ASSERT_FALSE(facts.empty()) << "the file must be readable";
-  const int frames = std::stoi(facts.at("nb_read_frames"));
-  EXPECT_GE(frames, 40);
-  EXPECT_LT(frames, 400);
-  EXPECT_NE(last.find("holds " + std::to_string(frames) + " frames from frame 0"), std::string::npos) << last;
 }
 
 TEST_F(RenderCommand, OnATerminalProgressIsOneBarRedrawnInPlace) {
