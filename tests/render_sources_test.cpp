@@ -4,6 +4,8 @@
 // (Text pictures are the caption tests'.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,17 +84,35 @@ TEST_F(Sources, RenderFramesKeepBothFieldsAndPreviewsSmoothThem) {
     EXPECT_EQ(wordsOf(render), raw) << "lower field first: " << lowerFirst;
     opFreeImage(render);
   }
-  hostSession().lowerFieldFirst = false;
-  Image* preview = fetchClipFrame(clipField, 64, 36, 1);
-  const std::vector<uint32_t> smooth = wordsOf(preview);
-  int oddRowsChanged = 0;
-  for (int y = 0; y < 36; ++y) {
-    const bool same = std::equal(raw.begin() + y * 64, raw.begin() + (y + 1) * 64, smooth.begin() + y * 64);
-    if (y % 2 == 0) EXPECT_TRUE(same) << "row " << y;
-    else oddRowsChanged += same ? 0 : 1;
+  // The preview keeps the even lines and makes each odd line the mean of the lines
+  // above and below it, channel by channel, halves rounded up; the last line, with
+  // none below, repeats the one above.
+  std::vector<uint32_t> averaged = raw;
+  for (int y = 1; y < 36; y += 2)
+    for (int x = 0; x < 64; ++x) {
+      const uint32_t above = raw[(y - 1) * 64 + x], below = raw[std::min(y + 1, 34) * 64 + x];
+      uint32_t mean = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        mean |= static_cast<uint32_t>(std::lround((((above >> shift) & 0xFF) + ((below >> shift) & 0xFF)) / 2.0))
+                << shift;
+      averaged[y * 64 + x] = mean;
+    }
+  for (const bool lowerFirst : {false, true}) {
+    SCOPED_TRACE(lowerFirst ? "lower field first" : "upper field first");
+    hostSession().lowerFieldFirst = lowerFirst;
+    Image* preview = fetchClipFrame(clipField, 64, 36, 1);
+    const std::vector<uint32_t> smooth = wordsOf(preview);
+    int oddRowsChanged = 0;
+    for (int y = 0; y < 36; ++y) {
+      const bool same = std::equal(raw.begin() + y * 64, raw.begin() + (y + 1) * 64, smooth.begin() + y * 64);
+      if (y % 2 == 0) EXPECT_TRUE(same) << "row " << y;
+      else oddRowsChanged += same ? 0 : 1;
+    }
+    EXPECT_EQ(oddRowsChanged, 18);
+    EXPECT_EQ(smooth, averaged);
+    opFreeImage(preview);
   }
-  EXPECT_EQ(oddRowsChanged, 18);
-  opFreeImage(preview);
+  hostSession().lowerFieldFirst = false;
   // Frames the host marks as never to be de-interlaced stay whole in the preview too.
   gRender.frameNoDeinterlace = 1;
   Image* kept = fetchClipFrame(clipField, 64, 36, 1);

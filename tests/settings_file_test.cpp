@@ -2,6 +2,8 @@
 // damaged files and safe replacement.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -30,6 +32,33 @@ class SettingsFile : public ::testing::Test {
   void TearDown() override { resetModuleState(); }
 
   std::string file() const { return settingsFilePath(gComposition); }
+
+  // saveSettings' answer for a user other than root, who may write any file: run as
+  // root, the save is made by a child process that has become an unprivileged user
+  // for whom the settings folder is open. `skipped` says why when that cannot be.
+  int32_t saveAsAnotherUser(std::string* skipped) const {
+    if (geteuid() != 0) return saveSettings();
+    constexpr uid_t kNobody = 65534;
+    const std::filesystem::path prefs = std::filesystem::path(file()).parent_path();
+    chmod(prefs.c_str(), 0777);
+    for (std::filesystem::path p = prefs.parent_path(); p != std::filesystem::path(testFolder()).parent_path();
+         p = p.parent_path())
+      chmod(p.c_str(), 0755);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+      if (access(prefs.c_str(), W_OK | X_OK) != 0) _exit(4);
+      _exit(saveSettings() + 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+      *skipped = "no child process to save as an unprivileged user";
+      return -1;
+    }
+    if (WEXITSTATUS(status) == 3) *skipped = "root cannot become an unprivileged user here";
+    if (WEXITSTATUS(status) == 4) *skipped = "the temporary folder is closed to unprivileged users";
+    return WEXITSTATUS(status) - 1;
+  }
   std::string bytes() const { return readFile(file()); }
 };
 
@@ -190,6 +219,35 @@ TEST_F(SettingsFile, VersionOneFileTakesTheDefaultsOfLaterFields) {
   EXPECT_EQ(c.currentKeyframe->x, 100);
 }
 
+// Files of version 0 came before the version number meant anything: they hold the
+// fields of version 1 and are read as such.
+TEST_F(SettingsFile, VersionZeroFileIsReadAsVersionOne) {
+  std::string raw = versionOneFile(7);
+  putLE32(reinterpret_cast<uint8_t*>(raw.data()), 0);
+  writeHomeFile(gComposition.settingsPath, raw);
+  const int errors = hostSession().errorsLogged;
+  ASSERT_EQ(loadSettings(), 0);
+  EXPECT_EQ(hostSession().errorsLogged, errors);
+  const Composition& c = gComposition;
+  EXPECT_EQ(c.compositionId, 0xABCDu);
+  EXPECT_EQ(c.backgroundType, 4);
+  EXPECT_EQ(c.tileScale, 50u);
+  EXPECT_EQ(c.panY, -1);
+  EXPECT_EQ(c.backgroundColour, 0x108080FFu);
+  EXPECT_EQ(c.gridStepX, 10);
+  ASSERT_EQ(lstCount(&c.layers), 1);
+  const auto* layer = reinterpret_cast<Layer*>(lstFirst(&c.layers));
+  EXPECT_EQ(layer->sourceType, kSourceColour);
+  EXPECT_EQ(layer->shadowBlur, 7);  // the layer's soft edge
+  EXPECT_EQ(layer->captionWidthPercent, 100);
+  EXPECT_EQ(layer->showPicture, 1);
+  ASSERT_EQ(lstCount(&layer->keyframes), 2);
+  const auto* second = reinterpret_cast<Keyframe*>(lstGetNth(&layer->keyframes, 2));
+  EXPECT_EQ(second->x, 101);
+  EXPECT_EQ(second->y, 200);
+  EXPECT_EQ(second->frame, 50);
+}
+
 TEST_F(SettingsFile, DamagedFilesLoadAsAnEmptyCompositionWithDefaults) {
   for (int i = 0; i < 3; ++i) addLayer(kSourceColour, 2);
   gComposition.gridOn = 1;
@@ -272,11 +330,12 @@ TEST_F(SettingsFile, ReadOnlyFileIsLoadedAndNotReplaced) {
   ASSERT_EQ(chmod(file().c_str(), 0444), 0);
   ASSERT_EQ(loadSettings(), 0);
   EXPECT_EQ(lstCount(&gComposition.layers), 1);
-  if (geteuid() != 0) {  // root writes anything
-    addLayer(kSourceColour, 1);
-    EXPECT_EQ(saveSettings(), -1);
-    EXPECT_EQ(bytes(), saved);
-  }
+  addLayer(kSourceColour, 1);
+  std::string skipped;
+  const int32_t answer = saveAsAnotherUser(&skipped);
+  if (!skipped.empty()) GTEST_SKIP() << "a write-protected file is not replaced: untried, " << skipped;
+  EXPECT_EQ(answer, -1);
+  EXPECT_EQ(bytes(), saved);
 }
 
 TEST_F(SettingsFile, FailedSaveLeavesThePreviousFile) {
