@@ -124,9 +124,24 @@ class Rotate : public ::testing::Test {
   std::mt19937 rng{20251218};
 };
 
-// Every kernel the processor runs, one by one included, gives the plain rule's values
-// on odd and tiny sizes, quarter turns, and pixels that are not square.
-TEST_F(Rotate, EveryKernelMatchesThePlainRuleExactly) {
+// Each kernel, one test apiece, so that a kernel this processor cannot run shows as
+// skipped.
+class RotateKernels : public Rotate, public ::testing::WithParamInterface<RotateKernel> {};
+
+const char* kernelName(RotateKernel kernel) {
+  switch (kernel) {
+    case RotateKernel::kAvx2: return "Avx2";
+    case RotateKernel::kAvx512: return "Avx512";
+    default: return "Portable";
+  }
+}
+
+// The kernel gives the plain rule's values on odd and tiny sizes, quarter turns, and
+// pixels that are not square, as does the picture rotation with the fastest one.
+TEST_P(RotateKernels, MatchThePlainRuleExactly) {
+  const RotateKernel kernel = GetParam();
+  if (kernel > fastestRotateKernel())
+    GTEST_SKIP() << "the " << kernelName(kernel) << " kernel: this processor lacks its instructions";
   struct Case {
     int w, h;
     double angle;
@@ -140,9 +155,6 @@ TEST_F(Rotate, EveryKernelMatchesThePlainRuleExactly) {
       {641, 361, 33.3, 1000, 1000}, {3, 1, 90.0, 1000, 1000},   {1, 5, 45.0, 1000, 1000},
       {5, 2, 63.0, 1422, 900},      {19, 13, 90.0, 1185, 1000}, {23, 9, 90.0, 1000, 889},
   };
-  std::vector<RotateKernel> kernels{RotateKernel::kPortable};
-  for (const RotateKernel kernel : {RotateKernel::kAvx2, RotateKernel::kAvx512})
-    if (kernel <= fastestRotateKernel()) kernels.push_back(kernel);
   for (const Case& c : cases) {
     hostSession().format.pixelAspect = c.resultAspect;  // the aspect new pictures get
     for (const int32_t type : {kImageYUVA, kImageMask, kImageWord}) {
@@ -162,18 +174,20 @@ TEST_F(Rotate, EveryKernelMatchesThePlainRuleExactly) {
       const RotationMap map{std::cos(theta), std::sin(theta), c.sourceAspect / 1000.0,
                             c.resultAspect / 1000.0, cx, cy, (want.width - c.w) / 2, (want.height - c.h) / 2};
       const RowRange rows{0, want.height};
-      for (const RotateKernel kernel : kernels) {
-        std::memset(turned->data, 0x5A, static_cast<size_t>(turned->lineStride) * want.height);
-        if (type == kImageYUVA) rotateWordRows(yuvaView(source), yuvaView(turned), map, rows, kernel);
-        else if (type == kImageMask) rotateNearestRows(maskView(source), maskView(turned), map, rows, kernel);
-        else rotateNearestRows(wordPlane(source), wordPlane(turned), map, rows, kernel);
-        EXPECT_EQ(wordsOf(turned), want.words) << "kernel " << static_cast<int>(kernel);
-      }
+      std::memset(turned->data, 0x5A, static_cast<size_t>(turned->lineStride) * want.height);
+      if (type == kImageYUVA) rotateWordRows(yuvaView(source), yuvaView(turned), map, rows, kernel);
+      else if (type == kImageMask) rotateNearestRows(maskView(source), maskView(turned), map, rows, kernel);
+      else rotateNearestRows(wordPlane(source), wordPlane(turned), map, rows, kernel);
+      EXPECT_EQ(wordsOf(turned), want.words) << "kernel " << kernelName(kernel);
       opFreeImage(turned);
       opFreeImage(source);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, RotateKernels,
+                         ::testing::Values(RotateKernel::kPortable, RotateKernel::kAvx2, RotateKernel::kAvx512),
+                         [](const ::testing::TestParamInfo<RotateKernel>& kernel) { return kernelName(kernel.param); });
 
 TEST_F(Rotate, ResultSizesFollowTheRoundedPi) {
   struct Case {
