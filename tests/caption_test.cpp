@@ -188,6 +188,9 @@ TEST_F(Caption, TextSizeFitsTheWidestOfTheFirstKeyAndTheTimedKeys) {
     const int32_t probe = directWidth(layer, 100);
     ASSERT_GT(probe, 0);
     EXPECT_EQ(textSizeForLayer(layer), static_cast<int32_t>(static_cast<double>(c.widest) / probe * 100));
+    // What the size is for: the text drawn at it is as wide as the widest key. Sizes
+    // are whole numbers and glyphs sit on whole pixels: within 2 percent.
+    EXPECT_NEAR(directWidth(layer, textSizeForLayer(layer)), c.widest, c.widest / 50.0);
   }
   EXPECT_EQ(textSizeForLayer(captionedLayer(u"Not a text layer", 1)), 0);
   EXPECT_EQ(textSizeForLayer(textLayer(u"")), 0);

@@ -71,6 +71,15 @@ TEST_F(CropScale, ScaledToTheLayersSizeWithFaintAlphaCleared) {
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(small->width, 8);
   EXPECT_EQ(small->height, 6);
+  // The crop's columns 10 to 29 and rows 0 to 19 were taken: result pixel (i, j)
+  // samples around source point (10 + 2.5 i + 0.75, 3.33 j + 1.17), the centre of its
+  // share of the crop, and the numbered source gives that point back within rounding.
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 8; ++i) {
+      const uint32_t w = at(small, i, j);
+      EXPECT_NEAR(static_cast<double>(w >> 24), 10 + 2.5 * i + 0.75, 1.0) << "pixel " << i << "," << j;
+      EXPECT_NEAR(static_cast<double>((w >> 16) & 0xFF), 20.0 / 6 * j + 20.0 / 12 - 0.5, 1.0) << "pixel " << i << "," << j;
+    }
   opFreeImage(small);
 }
 

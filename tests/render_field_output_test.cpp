@@ -287,6 +287,21 @@ TEST_F(FieldOutput, TheEntryPointHandsOverFieldsOfBothForms) {
   EXPECT_EQ(at(handed[0], 32, 9), kRed);
   EXPECT_EQ(handed[1]->height, 36);  // the preview picture as it is
   for (Image* image : handed) opFreeImage(image);
+  // The box covers frame rows 13 to 22, its top on an odd row. The odd rows (parity
+  // 1) hold 13, 15, .. 21, field rows 6 to 10; the even rows 14, 16, .. 22, field rows
+  // 7 to 11. A field cut from the wrong rows moves the box by one row.
+  handed.clear();
+  for (const int parity : {1, 0}) {
+    SCOPED_TRACE("parity " + std::to_string(parity));
+    context.flags = parity ? kFlagFieldParity : 0;
+    ASSERT_EQ(OperatorAction(&context), 0);
+    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_EQ(handed[0]->height, 18);
+    for (int y = 0; y < 18; ++y)
+      EXPECT_EQ(at(handed[0], 32, y), y >= 7 - parity && y <= 11 - parity ? kRed : kGrey) << "field row " << y;
+    opFreeImage(handed[0]);
+    handed.clear();
+  }
   hostSession().outputSink = nullptr;
 }
 
