@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/session.h"
+#include "output_check.h"
 #include "geometry/rotate.h"
 #include "render/alpha_blit.h"
 #include "render/layer_opacity.h"
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr int32_t kOpacity = 204;
+// Checksums of the frame after one blend and of the faded layer.
+constexpr uint64_t kBlendedFrame = 0xe2c327ab14706230;
+constexpr uint64_t kFadedLayer = 0x6a5e324e14df7fd8;
 
 // Opaque colour that changes along and across rows, turned as the compositor turns it.
 Image* turnedLayer() {
@@ -34,6 +38,8 @@ void BM_BlendTurnedLayer(benchmark::State& state) {
   Image* frame = opAllocImage(1920, 1080, kImageYUVA, 0);
   std::memset(frame->data, 0x60, bytesOf(frame));
   const int32_t x = (1920 - layer->width) / 2, y = (1080 - layer->height) / 2;
+  if (alphaBlit(layer, frame, x, y) == 0) outputIsReference(state, frame, kBlendedFrame);
+  else state.SkipWithError("blend failed");
   for (auto _ : state) {
     if (alphaBlit(layer, frame, x, y) != 0) state.SkipWithError("blend failed");
     benchmark::ClobberMemory();
@@ -49,6 +55,8 @@ void BM_ApplyOpacityToTurnedLayer(benchmark::State& state) {
   hostResetSession();
   Image* pristine = turnedLayer();
   Image* layer = turnedLayer();
+  applyOpacity(layer, kOpacity);
+  outputIsReference(state, layer, kFadedLayer);
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(layer->data, pristine->data, bytesOf(layer));

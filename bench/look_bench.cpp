@@ -9,6 +9,7 @@
 #include "host/gx.h"
 #include "host/ug.h"
 #include "look/look.h"
+#include "output_check.h"
 #include "render/render_state.h"
 
 namespace {
@@ -16,6 +17,17 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
+// Checksums of one blurred picture at radii 1, 8 and 50, by benchmark.
+constexpr uint64_t kBlurredMask[] = {0x93b53251f569c466, 0x7bffa714705561b5, 0x001a900dfe94e20a};
+constexpr uint64_t kBlurredShadow[] = {0x9a283a822cccd219, 0xa28ec489727b6ee8, 0x83cef1a1de7e8efe};
+constexpr uint64_t kBlurredThreeChannels[] = {0x3e0fe6b9cb871096, 0xdad6b78399276c79, 0x22c481544fd5af34};
+// Checksums of the look chain's masked picture and of its shadow.
+constexpr uint64_t kLookMasked = 0x5ec723ebc2d978b8;
+constexpr uint64_t kLookShadow = 0x91fb1e1025a341e5;
+
+uint64_t radiusReference(const uint64_t (&references)[3], int64_t radius) {
+  return references[radius == 1 ? 0 : radius == 8 ? 1 : 2];
+}
 
 // Bytes that change across the picture, so that no window sum is trivially constant.
 Image* patternPicture(int32_t type) {
@@ -28,10 +40,13 @@ Image* patternPicture(int32_t type) {
 
 // Each pass blurs a fresh copy: blurring in place again and again would flatten the
 // picture, and flat channels are skipped.
-void blurBench(benchmark::State& state, const Image* pristine, int32_t channels) {
+void blurBench(benchmark::State& state, const Image* pristine, int32_t channels,
+               const uint64_t (&references)[3]) {
   Image* picture = opCloneImage(pristine, 0);
   const size_t bytes = static_cast<size_t>(pristine->lineStride) * kHeight;
   const auto radius = static_cast<int32_t>(state.range(0));
+  if (boxBlur(picture, channels, radius) == 0) outputIsReference(state, picture, radiusReference(references, radius));
+  else state.SkipWithError("blur failed");
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(picture->data, pristine->data, bytes);
@@ -46,7 +61,7 @@ void blurBench(benchmark::State& state, const Image* pristine, int32_t channels)
 // The soft edge's blur: one 8-bit channel.
 void BM_BoxBlurMask(benchmark::State& state) {
   Image* mask = patternPicture(kImageMask);
-  blurBench(state, mask, 1);
+  blurBench(state, mask, 1, kBlurredMask);
   opFreeImage(mask);
 }
 BENCHMARK(BM_BoxBlurMask)->Arg(1)->Arg(8)->Arg(50)->Unit(benchmark::kMicrosecond);
@@ -57,7 +72,7 @@ void BM_BoxBlurShadow(benchmark::State& state) {
   auto* words = static_cast<uint32_t*>(shadow->data);
   const uint32_t colour = ugRGB2YUV(0x000000FF);
   for (int i = 0; i < kWidth * kHeight; ++i) words[i] = withAlpha(colour, words[i]);
-  blurBench(state, shadow, 3);
+  blurBench(state, shadow, 3, kBlurredShadow);
   opFreeImage(shadow);
 }
 BENCHMARK(BM_BoxBlurShadow)->Arg(1)->Arg(8)->Arg(50)->Unit(benchmark::kMicrosecond);
@@ -65,7 +80,7 @@ BENCHMARK(BM_BoxBlurShadow)->Arg(1)->Arg(8)->Arg(50)->Unit(benchmark::kMicroseco
 // Every channel of the shadow's blur different across the picture: the costliest case.
 void BM_BoxBlurThreeChannels(benchmark::State& state) {
   Image* picture = patternPicture(kImageYUVA);
-  blurBench(state, picture, 3);
+  blurBench(state, picture, 3, kBlurredThreeChannels);
   opFreeImage(picture);
 }
 BENCHMARK(BM_BoxBlurThreeChannels)->Arg(1)->Arg(8)->Arg(50)->Unit(benchmark::kMicrosecond);
@@ -85,10 +100,9 @@ void BM_LookChain(benchmark::State& state) {
   layer.shadowBlur = 8;
   Image* source = opAllocImage(kWidth, kHeight, kImageYUVA, 0);
   gxSetImage(source, ugRGB2YUV(0x3070B0FF), 0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    Image* picture = opCloneImage(source, 0);
-    state.ResumeTiming();
+  // One pass of the chain over the picture, which it takes; when `check`, its masked
+  // picture and its shadow are compared with their references.
+  auto pass = [&](Image* picture, bool check) {
     const BorderedPicture bordered = addBorder(picture, shapeMask(picture, &layer), &layer);
     const int32_t s = softEdgeLimit(&layer, bordered.picture->width, bordered.picture->height);
     Image* shrunk = nullptr;
@@ -100,7 +114,15 @@ void BM_LookChain(benchmark::State& state) {
     Image* shadow = blurShadow(colouriseShadow(strengths, layer.shadowColour), shadowBlurRadius(&layer),
                                layer.shadowColour);
     benchmark::DoNotOptimize(shadow->data);
+    if (check && outputIsReference(state, masked, kLookMasked)) outputIsReference(state, shadow, kLookShadow);
     for (Image* p : {mask, shrunk, masked, strengths, shadow, bordered.ring}) opFreeImage(p);
+  };
+  pass(opCloneImage(source, 0), true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Image* picture = opCloneImage(source, 0);
+    state.ResumeTiming();
+    pass(picture, false);
   }
   opFreeImage(source);
   opFreeImage(gRender.borderBrush);

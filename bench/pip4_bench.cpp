@@ -19,6 +19,7 @@
 #include "lifecycle/host_facts.h"
 #include "model/layers.h"
 #include "montavo3.h"
+#include "output_check.h"
 #include "render/field_output.h"
 #include "render/render_state.h"
 #include "sources/clip_frames.h"
@@ -28,6 +29,14 @@
 namespace {
 
 constexpr int32_t kFrames = 250;
+// Frame 60 is checked before timing: the layers are on their way, turned by about 22
+// degrees. Checksums of it as 4-PiP and as 4-PiP+look, of the clip frame scaled to
+// its layer and of the layer turned by 10, 45 and 80 degrees.
+constexpr uint32_t kCheckedFrame = 60;
+constexpr uint64_t kPlainFrame = 0xaacf6abe895ef826;
+constexpr uint64_t kLookFrame = 0x1d51d8770ba00839;
+constexpr uint64_t kScaledClipFrame = 0xfaec8f3d576bde7b;
+constexpr uint64_t kTurnedLayer[] = {0x818bf3c3f7158fbe, 0xadec460d8876e9ef, 0xfc940dd07de94551};
 
 struct KeySpec {
   int32_t kind;
@@ -113,8 +122,11 @@ void setUpProject(Look look = Look::kPlain) {
   gRender.playbackMode = 1;
 }
 
-// Renders the 250 frames of the project set up, once per iteration.
-void renderAllFrames(benchmark::State& state) {
+// Renders the 250 frames of the project set up, once per iteration, after checking one.
+void renderAllFrames(benchmark::State& state, uint64_t reference) {
+  Image* checked = renderFullFrame(2 * kCheckedFrame);
+  outputIsReference(state, checked, reference);
+  opFreeImage(checked);
   for (auto _ : state) {
     for (uint32_t frame = 0; frame < kFrames; ++frame) {
       Image* picture = renderFullFrame(2 * frame);
@@ -131,7 +143,7 @@ void renderAllFrames(benchmark::State& state) {
 
 void BM_Render4Pip(benchmark::State& state) {
   setUpProject();
-  renderAllFrames(state);
+  renderAllFrames(state, kPlainFrame);
   resetModuleState();
 }
 BENCHMARK(BM_Render4Pip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -143,7 +155,7 @@ void BM_Render4PipLook(benchmark::State& state) {
   if (makeBorderBrush(gRender.images) != 0) {
     state.SkipWithError("no border brush");
   } else {
-    renderAllFrames(state);
+    renderAllFrames(state, kLookFrame);
   }
   releaseBorderBrush();
   resFreeImages(gRender.images);
@@ -180,6 +192,8 @@ void BM_ScaleClipFrameToLayer(benchmark::State& state) {
   auto* words = static_cast<uint32_t*>(frame->data);
   for (int32_t i = 0; i < 1920 * 1080; ++i) words[i] = 0x01010100u * static_cast<uint32_t>(i % 251) | 0xFF;
   Image* layer = opAllocImage(640, 360, kImageYUVA, 0);
+  if (opScaleImage(frame, layer, 0) == 0) outputIsReference(state, layer, kScaledClipFrame);
+  else state.SkipWithError("scaling failed");
   for (auto _ : state) {
     if (opScaleImage(frame, layer, 0) != 0) state.SkipWithError("scaling failed");
     benchmark::DoNotOptimize(layer->data);
@@ -196,6 +210,9 @@ void BM_RotateLayer(benchmark::State& state) {
   auto* words = static_cast<uint32_t*>(picture->data);
   for (int32_t i = 0; i < 640 * 360; ++i) words[i] = 0x01000000u * static_cast<uint32_t>(i % 219) | 0x8080CC;
   const double angle = static_cast<double>(state.range(0));
+  Image* checked = rotateImage(picture, 320.0, 180.0, angle);
+  outputIsReference(state, checked, kTurnedLayer[state.range(0) == 10 ? 0 : state.range(0) == 45 ? 1 : 2]);
+  opFreeImage(checked);
   for (auto _ : state) {
     Image* turned = rotateImage(picture, 320.0, 180.0, angle);
     benchmark::DoNotOptimize(turned->data);

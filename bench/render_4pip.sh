@@ -31,6 +31,19 @@ awk -v list="${clips[*]}" 'BEGIN { n = split(list, clip, " ") }
   /"source":/ { sub(/"source": "[^"]*"/, "\"source\": \"" clip[++i] "\"") } { print }' \
   "$root/bench/4pip/project.json" > "$work/project.json"
 "$mo3" import "$work/project.json" "$root/bench/4pip/composition.json" >/dev/null 2>&1
+# Before timing: frame 60 must be the reference, so that a change that skips work or
+# draws something else cannot look faster. A change meant to alter these pixels
+# updates the reference with them.
+reference=47fff19c20aef298a85590897397170f
+"$mo3" render "$work/project.json" --from 60 --to 60 -o "$work/60.yuva" 2>"$work/log" || {
+  cat "$work/log" >&2
+  exit 1
+}
+got=$(md5sum < "$work/60.yuva" | cut -d' ' -f1)
+if [ "$got" != "$reference" ]; then
+  echo "render_4pip: frame 60 has md5 $got, the reference is $reference; not timed" >&2
+  exit 1
+fi
 # Raw words into /dev/null; mo3 says how many frames it wrote.
 out="$work/x.yuva"
 ln -s /dev/null "$out"

@@ -6,11 +6,33 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/session.h"
 #include "geometry/rotate.h"
+#include "output_check.h"
 
 namespace {
+
+// Checksums of the turned pictures, by kind and angle.
+struct Reference {
+  int32_t type;
+  int32_t angle;
+  uint64_t checksum;
+};
+constexpr Reference kReferences[] = {
+    {kImageYUVA, 10, 0xd6b05a2b211caefd}, {kImageYUVA, 45, 0x14e658b4e36b1e4d},
+    {kImageYUVA, 80, 0xe9d0183ab1b978b2}, {kImageYUVA, 90, 0x479c75d1e346815c},
+    {kImageMask, 10, 0xf2212ae0f19683b7}, {kImageMask, 45, 0x04a4865c1c36c4a7},
+    {kImageMask, 80, 0x0e15a65854eac05d}, {kImageMask, 90, 0x42e7f4004b5ac043},
+    {kImageWord, 45, 0x623c5b20511bfb9b},
+};
+
+uint64_t referenceOf(int32_t type, int32_t angle) {
+  for (const Reference& r : kReferences)
+    if (r.type == type && r.angle == angle) return r.checksum;
+  return 0;
+}
 
 // Values that change along and across rows, so neighbouring samples differ.
 Image* patternPicture(int32_t width, int32_t height, int32_t type) {
@@ -28,6 +50,9 @@ void turnBench(benchmark::State& state, int32_t width, int32_t height, int32_t t
   hostResetSession();
   Image* picture = patternPicture(width, height, type);
   const auto angle = static_cast<double>(state.range(0));
+  Image* checked = rotateImage(picture, 0.5 * width, 0.5 * height, angle);
+  outputIsReference(state, checked, referenceOf(type, static_cast<int32_t>(state.range(0))));
+  opFreeImage(checked);
   for (auto _ : state) {
     Image* turned = rotateImage(picture, 0.5 * width, 0.5 * height, angle);
     if (!turned) {
@@ -56,9 +81,15 @@ void rowsBench(benchmark::State& state, int32_t width, int32_t height, int32_t t
                         turned->pixelAspect / 1000.0, 0.5 * width, 0.5 * height,
                         (turned->width - width) / 2, (turned->height - height) / 2};
   const RowRange rows{0, turned->height};
-  for (auto _ : state) {
+  auto turnRows = [&] {
     if (type == kImageYUVA) rotateWordRows(yuvaView(picture), yuvaView(turned), map, rows, kernel);
     else rotateNearestRows(maskView(picture), maskView(turned), map, rows, kernel);
+  };
+  std::memset(turned->data, 0, static_cast<size_t>(turned->lineStride) * turned->height);
+  turnRows();
+  outputIsReference(state, turned, referenceOf(type, 45));
+  for (auto _ : state) {
+    turnRows();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * width * height);
