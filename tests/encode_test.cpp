@@ -155,9 +155,9 @@ TEST_F(VideoWriterTest, InterlacedFramesAreCodedAsFieldsWithoutChromaBleeding) {
   }
 }
 
-// A player shows the file at the project's frame rate and, for H.264, with its pixel
-// aspect: 1067 is 1067:1000 in lowest terms, square pixels 1:1. Interlaced frames
-// are coded top field first at any rate. (Matroska's pixel aspect is not checked here.)
+// A player shows the file at the project's frame rate and with its pixel aspect:
+// 1067 is 1067:1000 in lowest terms, square pixels 1:1. Interlaced frames are coded
+// top field first at any rate.
 TEST_F(VideoWriterTest, FilesCarryTheFrameRatePixelAspectAndFieldOrderOfTheFrames) {
   struct Case {
     const char* name;
@@ -165,7 +165,7 @@ TEST_F(VideoWriterTest, FilesCarryTheFrameRatePixelAspectAndFieldOrderOfTheFrame
     uint16_t pixelAspect;
     bool interlaced;
     const char* rate;    // frames per second as ffprobe writes them
-    const char* aspect;  // the sample aspect ratio, or null for none checked
+    const char* aspect;  // the sample aspect ratio
   };
   const Case cases[] = {
       {"p25.mp4", 25, 1000, false, "25/1", "1:1"},
@@ -174,9 +174,9 @@ TEST_F(VideoWriterTest, FilesCarryTheFrameRatePixelAspectAndFieldOrderOfTheFrame
       {"i25.mp4", 25, 1000, true, "25/1", "1:1"},
       {"i30.mp4", 30, 1000, true, "30/1", "1:1"},
       {"p50.mp4", 50, 1000, false, "50/1", "1:1"},
-      {"p25.mkv", 25, 1000, false, "25/1", nullptr},
-      {"i30.mkv", 30, 1000, true, "30/1", nullptr},
-      {"p50.mkv", 50, 1000, false, "50/1", nullptr},
+      {"p25.mkv", 25, 1000, false, "25/1", "1:1"},
+      {"i30.mkv", 30, 1067, true, "30/1", "1067:1000"},
+      {"p50.mkv", 50, 1067, false, "50/1", "1067:1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,9 +188,7 @@ TEST_F(VideoWriterTest, FilesCarryTheFrameRatePixelAspectAndFieldOrderOfTheFrame
     EXPECT_EQ(facts.at("r_frame_rate"), c.rate);
     EXPECT_EQ(facts.at("avg_frame_rate"), c.rate);
     EXPECT_EQ(facts.at("nb_read_frames"), "3");
-    if (c.aspect) {
-      EXPECT_EQ(facts.at("sample_aspect_ratio"), c.aspect);
-    }
+    EXPECT_EQ(facts.at("sample_aspect_ratio"), c.aspect);
     // Progressive Matroska files leave their field order undeclared, which players
     // take as progressive.
     const std::string order = facts.at("field_order");
