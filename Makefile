@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap build test demo bench bench-peers sanitize install package clean
+.PHONY: all bootstrap build test demo bench bench-peers sanitize sanitize-clang fuzz install package clean
 
 all: build
 
@@ -42,5 +42,21 @@ package: build
 sanitize:
 	@$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Sanitize CMAKE_FLAGS="-DMO3_BENCH=OFF"
 
+# The same with clang, whose UndefinedBehaviorSanitizer checks more (signed
+# overflow in constant-folded forms, float-to-integer casts): the project builds
+# with either compiler.
+sanitize-clang:
+	@$(MAKE) test BUILD=build-sanitize-clang BUILD_TYPE=Sanitize \
+	  CMAKE_FLAGS="-DMO3_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+
+# libFuzzer targets (clang), each run for FUZZ_SECONDS on a copy of its corpus in
+# build-fuzz/corpus; what they find is kept as crash-* files in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMO3_FUZZ=ON \
+	  -DMO3_TESTS=OFF -DMO3_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@bash fuzz/run $(CURDIR)/build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-sanitize out
+	rm -rf $(BUILD) build-sanitize build-sanitize-clang build-fuzz out

@@ -1,10 +1,13 @@
 // The JSON form keeps every stored byte: texts with bytes after their terminator,
-// media records that are not the host's plain form, edited styles, exact angles.
+// media records that are not the host's plain form, edited styles, exact angles;
+// and the schema that describes it follows the field table.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "composition_json.h"
+#include "composition_schema.h"
+#include "format/fields.h"
 #include "format/settings_codec.h"
 #include "model/layers.h"
 #include "montavo3.h"
@@ -68,6 +71,59 @@ TEST(CompositionJson, LeftOutFieldsTakeNewLayerAndKeyDefaults) {
   EXPECT_EQ(gComposition.storedEffectFrames, 80u);  // the project's length
   EXPECT_EQ(gComposition.currentLayer, layer);
   resetModuleState();
+}
+
+// Every field of the table is in the schema where the reader looks for it, with the
+// JSON type it takes and, for numbers, the range it checks; the meanings given to
+// the values of an enumerated field cover exactly that range.
+TEST(CompositionSchema, FollowsTheFieldTable) {
+  const Json schema = compositionSchema();
+  const Json& layer = schema["properties"]["layers"]["items"];
+  const Json& key = layer["properties"]["keyframes"]["items"];
+  struct Record {
+    const char* what;
+    std::span<const FieldDef> fields;
+    const Json& schema;
+    size_t extra;  // members that are not fields: "layers", "keyframes"
+  };
+  const Record records[] = {{"composition", compositionFields(), schema, 1},
+                            {"layer", layerFields(), layer, 1},
+                            {"key", keyFields(), key, 0}};
+  int enumerated = 0;
+  for (const Record& r : records) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(r.schema["additionalProperties"], false);
+    EXPECT_EQ(r.schema["properties"].size(), r.fields.size() + r.extra);
+    for (const FieldDef& f : r.fields) {
+      SCOPED_TRACE(f.name);
+      ASSERT_TRUE(r.schema["properties"].contains(f.name));
+      const Json& s = r.schema["properties"][f.name];
+      const bool number = f.type == FieldType::Int32 || f.type == FieldType::UInt32 || f.type == FieldType::Int16;
+      if (number) {
+        EXPECT_EQ(s["type"], "integer");
+        EXPECT_EQ(s["minimum"].get<int64_t>(), f.min);
+        EXPECT_EQ(s["maximum"].get<int64_t>(), f.max);
+      }
+      if (f.type == FieldType::Float64) {
+        EXPECT_EQ(s["type"], "number");
+      } else if (!number) {
+        EXPECT_TRUE(s.contains("oneOf"));  // a text, colour, media name or style in one of its forms
+      }
+      if (number && s.contains("oneOf")) {
+        ++enumerated;
+        const Json& choices = s["oneOf"];
+        ASSERT_EQ(static_cast<int64_t>(choices.size()), f.max - f.min + 1);
+        for (size_t i = 0; i < choices.size(); ++i) {
+          EXPECT_EQ(choices[i]["const"].get<int64_t>(), f.min + static_cast<int64_t>(i));
+          EXPECT_FALSE(choices[i]["title"].get<std::string>().empty());
+        }
+      }
+    }
+  }
+  EXPECT_EQ(enumerated, 9);  // sourceType, backgroundType, backgroundFit, captionPosition, borderType, kind,
+                             // segmentType, easeOut, easeIn
+  EXPECT_EQ(layer["required"], Json::array({"sourceType", "keyframes"}));
+  EXPECT_EQ(key["required"], Json::array({"x", "y", "width", "height"}));
 }
 
 }  // namespace

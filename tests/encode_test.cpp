@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/session.h"
+#include "encode/output_file.h"
 #include "encode/video_writer.h"
 #include "host/op.h"
 #include "support/media_probe.h"
@@ -251,9 +252,12 @@ TEST_F(VideoWriterTest, AWriterWithoutFramesRemovesItsFile) {
     std::string error;
     VideoWriter* writer = openVideoWriter({dir + "/" + name}, &error);
     ASSERT_NE(writer, nullptr) << error;
-    EXPECT_TRUE(fs::exists(dir + "/" + name));
+    // Written under the temporary name until it is complete.
+    EXPECT_TRUE(fs::exists(temporaryOutputName(dir + "/" + name)));
+    EXPECT_FALSE(fs::exists(dir + "/" + name));
     EXPECT_TRUE(closeVideoWriter(writer, &error)) << error;
     EXPECT_FALSE(fs::exists(dir + "/" + name));
+    EXPECT_FALSE(fs::exists(temporaryOutputName(dir + "/" + name)));
   }
 }
 

@@ -225,10 +225,25 @@ TEST(HostLogger, RepeatsReachTheLogFileButTheTerminalOnce) {
   loggerMessage(kLogError, 20, "test", 1, "clip %d is gone", 8);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
-  EXPECT_NE(said.find("error test:10 [00000001] clip 7 is gone"), std::string::npos) << said;
+  // The terminal gets the text; the source, line and module stay in the log file.
+  EXPECT_NE(said.find(": error: clip 7 is gone\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find("[00000001]"), std::string::npos) << said;
   const std::string logged = readFile(home + "/log/host.log");
+  EXPECT_NE(logged.find("error test:10 [00000001] clip 7 is gone"), std::string::npos) << logged;
   EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 4) << logged;
   EXPECT_EQ(hostSession().errorsLogged, 4);
+}
+
+TEST(HostLogger, InfoLinesReachTheLogFileOnly) {
+  const std::string home = freshTestHome();
+  ::testing::internal::CaptureStderr();
+  loggerMessage(kLogInfo, 30, "test", 1, "folder %s", "stills");
+  loggerMessage(kLogWarning, 31, "test", 1, "font %s missing", "Serif");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("folder stills"), std::string::npos) << said;
+  EXPECT_NE(said.find(": warning: font Serif missing\n"), std::string::npos) << said;
+  const std::string logged = readFile(home + "/log/host.log");
+  EXPECT_NE(logged.find("info test:30 [00000001] folder stills"), std::string::npos) << logged;
 }
 
 }  // namespace

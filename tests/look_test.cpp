@@ -122,8 +122,9 @@ TEST_F(Look, BoxBlurMatchesThePlainBlurExactly) {
   // 255 x 2^20, where the division by the window must still be exact.
   for (int r : {1000, 32767, 524287}) cases.push_back({3, 2, r});
   // Noise, and runs of one value longer and shorter than the window.
-  for (const auto& [w, h, r] : cases)
+  for (const auto& sizeAndRadius : cases)
     for (const bool runs : {false, true}) {
+      const int w = sizeAndRadius[0], h = sizeAndRadius[1], r = sizeAndRadius[2];
       const auto make = [&](int32_t type) {
         return runs ? runPicture(w, h, type, r, &random) : randomPicture(w, h, type, &random);
       };

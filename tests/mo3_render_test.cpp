@@ -20,6 +20,7 @@
 #include "render_command.h"
 #include "support/media_probe.h"
 #include "support/mo3_command.h"
+#include "support/signalled_render.h"
 #include "support/test_home.h"
 
 namespace fs = std::filesystem;
@@ -258,32 +259,9 @@ TEST_F(RenderCommand, CtrlCStopsAfterAFrameAndLeavesAPlayableFile) {
   for (const char* name : {"stopped.mkv", "stopped.mp4"}) {
     SCOPED_TRACE(name);
     const std::string out = dir + "/" + name;
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(err[1], STDERR_FILENO);
-      close(err[0]);
-      close(err[1]);
-      execl(MO3_BINARY_PATH, "mo3", "render", p.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(err[1]);
-    std::string text;
-    char buffer[512];
-    bool signalled = false;
-    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
-      text.append(buffer, static_cast<size_t>(n));
-      // The first progress line: frames are done and the render goes on.
-      if (!signalled && text.find("mo3: 10%") != std::string::npos) {
-        kill(child, SIGINT);
-        signalled = true;
-      }
-    }
-    close(err[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(signalled) << text;
+    const std::string text = renderUntilSignalled(p, out, SIGINT, &status);
+    ASSERT_FALSE(text.empty()) << "the render must still be going when the signal comes";
     ASSERT_TRUE(WIFEXITED(status)) << "mo3 must stop by itself, not die of the signal";
     EXPECT_EQ(WEXITSTATUS(status), 130);
     const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);

@@ -167,6 +167,13 @@ TEST_F(Undo, DropNewestUndoKeepsTheOlderSnapshots) {
   EXPECT_EQ(c.backgroundColour, 1u);
 }
 
+// GCC says __SANITIZE_ADDRESS__ under AddressSanitizer, clang __has_feature.
+#if defined(__has_feature)
+#define MO3_CLANG_ASAN __has_feature(address_sanitizer)
+#else
+#define MO3_CLANG_ASAN 0
+#endif
+
 // Bytes the allocator has handed out and not had back, mapped blocks included.
 int64_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -174,7 +181,7 @@ int64_t heapInUse() {
 }
 
 TEST_F(Undo, FullHistoryOfTwentyLayersWithHundredKeysStaysUnderTwentyMegabytes) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || MO3_CLANG_ASAN
   GTEST_SKIP() << "the sanitizer's allocator is not the one mallinfo2 reports on";
 #endif
   for (int i = 0; i < 20; ++i) addLayer(kSourceClip, 100);

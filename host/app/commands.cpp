@@ -1,12 +1,16 @@
 #include "commands.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
 #include "composition_format.h"
 #include "composition_json.h"
+#include "composition_schema.h"
 #include "module.h"
+#include "operator_view.h"
 #include "project.h"
 
 namespace fs = std::filesystem;
@@ -16,15 +20,6 @@ namespace {
 int fail(const std::string& message, int code) {
   std::fprintf(stderr, "mo3: %s\n", message.c_str());
   return code;
-}
-
-// The project's effect as the editor finds it before reading its settings file: no
-// layers, the mode an editor opens in, and the host's facts for the effect.
-bool openComposition(Composition* c) {
-  *c = Composition{};
-  lstInit(&c->layers);
-  c->editMode = 1;
-  return readEffectFacts(makeContext(kActionEdit), c) == 0;
 }
 
 bool openModule(const CommandOptions& o, OperatorModule* m, std::string* error) {
@@ -100,17 +95,41 @@ int runImport(const CommandOptions& options) {
   return 0;
 }
 
+// The operator's delete action removes the file the host names for a storyboard
+// effect; a scene's effect keeps its file by the scene's number, which mo3 removes
+// itself. Either way the file is the one export reads and import writes.
 int runDelete(const CommandOptions& options) {
   try {
     loadProject(options.project);
   } catch (const InputError& e) {
     return fail(e.what(), 2);
   }
-  OperatorModule m;
-  std::string error;
-  if (!openModule(options, &m, &error)) return fail(error, 1);
-  const OperatorContext context = makeContext(kActionDeleteSettings);
-  const int32_t result = m.action(&context);
-  unloadOperatorModule(&m);
-  return result == 0 ? 0 : fail("the operator could not delete its settings", 1);
+  Composition c;
+  if (!openComposition(&c)) return fail("the project's effect has no operator handle", 1);
+  const std::string path = settingsFilePath(c);
+  if (path.empty()) return fail("the host gives no settings file name for this effect", 1);
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    std::fprintf(stderr, "mo3: no settings file %s; nothing to delete\n", path.c_str());
+    return 0;
+  }
+  if (hostSession().effect.storyboard) {
+    OperatorModule m;
+    std::string error;
+    if (!openModule(options, &m, &error)) return fail(error, 1);
+    const OperatorContext context = makeContext(kActionDeleteSettings);
+    const int32_t result = m.action(&context);
+    unloadOperatorModule(&m);
+    if (result != 0) return fail("the operator could not delete " + path, 1);
+  } else if (std::remove(path.c_str()) != 0) {
+    return fail("cannot delete " + path + ": " + std::strerror(errno), 1);
+  }
+  if (fs::exists(fs::symlink_status(path, ec))) return fail("cannot delete " + path, 1);
+  std::fprintf(stderr, "mo3: deleted %s\n", path.c_str());
+  return 0;
+}
+
+int runSchema() {
+  std::cout << compositionSchema().dump(2) << "\n";
+  return 0;
 }

@@ -14,3 +14,5 @@ int runInfo(const CommandOptions& options);
 int runExport(const CommandOptions& options);
 int runImport(const CommandOptions& options);
 int runDelete(const CommandOptions& options);
+// Prints the composition's JSON Schema.
+int runSchema();

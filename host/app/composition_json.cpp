@@ -39,6 +39,12 @@ bool fromHex(const std::string& text, uint8_t* bytes, size_t n) {
   return true;
 }
 
+// JSON texts are UTF-8: anything else must travel as hex to come back byte for byte.
+bool isUtf8(const std::string& text) {
+  std::string back;
+  return utf16ToUtf8(utf8ToUtf16(text), &back) && back == text;
+}
+
 bool allZero(const uint8_t* bytes, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (bytes[i]) return false;
@@ -78,7 +84,7 @@ Json fieldToJson(const FieldDef& f, const uint8_t* record) {
     case FieldType::Media: {
       std::string path;
       if (allZero(at, kMediaNameBytes)) return nullptr;
-      if (hostMediaNamePath(at, &path)) return Json{{"path", path}};
+      if (hostMediaNamePath(at, &path) && isUtf8(path)) return Json{{"path", path}};
       return toHex(at, kMediaNameBytes);
     }
     case FieldType::Text: return textToJson(reinterpret_cast<const XChar*>(at), f.chars);

@@ -1,17 +1,81 @@
 #include "json_fields.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+namespace {
+
+// Follows the parser through the document so that an error in a value can name
+// the field it belongs to ("layers[1].keyframes[0].x").
+struct FieldTrail {
+  struct Level {
+    bool list = false;
+    std::string key;
+    size_t items = 0;  // values finished so far in a list
+  };
+  std::vector<Level> levels;
+
+  void valueStarts() {
+    if (!levels.empty() && levels.back().list) ++levels.back().items;
+  }
+  bool event(Json::parse_event_t e, const Json& parsed) {
+    using E = Json::parse_event_t;
+    switch (e) {
+      case E::object_start: valueStarts(); levels.push_back({}); break;
+      case E::array_start: valueStarts(); levels.push_back({true}); break;
+      case E::key: levels.back().key = parsed.get<std::string>(); break;
+      case E::object_end:
+      case E::array_end: levels.pop_back(); break;
+      case E::value: valueStarts(); break;
+    }
+    return true;
+  }
+  // The field whose value the parser is reading: a list that holds an open object
+  // or list has counted it already; a number being read is not counted yet.
+  std::string name() const {
+    std::string out;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const Level& l = levels[i];
+      if (l.list) out += "[" + std::to_string(i + 1 < levels.size() ? l.items - 1 : l.items) + "]";
+      else if (!l.key.empty()) out += (out.empty() ? "" : ".") + l.key;
+    }
+    return out.empty() ? "(top)" : out;
+  }
+};
+
+// The parser's position, without its own wording around it.
+std::string parseProblem(const Json::parse_error& e) {
+  const std::string text = e.what();
+  const size_t reason = text.find(": ", text.find("parse error"));
+  return "at byte " + std::to_string(e.byte) +
+         (reason == std::string::npos ? "" : ": " + text.substr(reason + 2));
+}
+
+}  // namespace
 
 Json readJsonFile(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kJsonFileLimit)
+    throw InputError(path + ": " + std::to_string(size) + " bytes, larger than the " +
+                     std::to_string(kJsonFileLimit >> 20) + " MiB a project or composition may have");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputError(path + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
+  FieldTrail trail;
   try {
-    return Json::parse(text.str());
+    return Json::parse(text.str(), [&trail](int, Json::parse_event_t e, Json& parsed) {
+      return trail.event(e, parsed);
+    });
   } catch (const Json::parse_error& e) {
-    throw InputError(path + ": not valid JSON: " + e.what());
+    throw InputError(path + ": not valid JSON " + parseProblem(e));
+  } catch (const Json::out_of_range&) {
+    throw InputError(path + ": " + trail.name() + ": the number is too large (beyond 1.8e308)");
+  } catch (const Json::exception&) {
+    throw InputError(path + ": " + trail.name() + ": cannot be read as JSON");
   }
 }
 

@@ -14,7 +14,12 @@ struct InputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads and parses a JSON file; InputError when it is missing or malformed.
+// The largest project or composition file read: far above any real one, and small
+// enough that parsing it stays well under a gigabyte of memory.
+constexpr uintmax_t kJsonFileLimit = uintmax_t{16} << 20;
+
+// Reads and parses a JSON file; InputError when it is missing, malformed, holds a
+// number beyond the range of a double, or is larger than kJsonFileLimit.
 Json readJsonFile(const std::string& path);
 
 // A view of one JSON object of a file, that knows its own dotted name.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "json_fields.h"
+#include "media/pattern.h"
 
 namespace fs = std::filesystem;
 
@@ -12,8 +13,8 @@ namespace {
 HostFormat readFormat(const JsonObject& o) {
   o.onlyKnown({"width", "height", "pixelAspect", "fps", "interlaced"});
   HostFormat f;
-  f.width = static_cast<int32_t>(o.integer("width", 16, 8192));
-  f.height = static_cast<int32_t>(o.integer("height", 16, 8192));
+  f.width = static_cast<int32_t>(o.integer("width", 16, kHostMaxFrameWidth));
+  f.height = static_cast<int32_t>(o.integer("height", 16, kHostMaxFrameHeight));
   if (f.height % 2 != 0) o.fail("height", "must be even (two fields)");
   f.pixelAspect = static_cast<int32_t>(o.integer("pixelAspect", 100, 10000, 1000));
   f.fps = static_cast<int32_t>(o.integer("fps", 1, 240, 25));
@@ -27,7 +28,9 @@ HostScene readScene(const JsonObject& o, const fs::path& dir) {
   s.id = static_cast<uint32_t>(o.integer("id", 1, UINT32_MAX));
   s.name = o.string("name", "Scene " + std::to_string(s.id));
   s.source = o.string("source");
-  if (s.source.rfind("pattern:", 0) != 0) s.source = (dir / s.source).lexically_normal().string();
+  if (!isPatternSource(s.source)) s.source = (dir / s.source).lexically_normal().string();
+  else if (patternKind(s.source) == PatternKind::kNone)
+    o.fail("source", "unknown pattern (pattern:bars, pattern:gradient, pattern:checker or pattern:noise)");
   s.frames = static_cast<int32_t>(o.integer("frames", 0, INT32_MAX, 0));
   return s;
 }
@@ -49,8 +52,8 @@ Project loadProject(const std::string& path) {
   if (top.has("preview")) {
     const JsonObject pv = top.object("preview");
     pv.onlyKnown({"width", "height"});
-    s.previewWidth = static_cast<int32_t>(pv.integer("width", 16, 8192));
-    s.previewHeight = static_cast<int32_t>(pv.integer("height", 16, 8192));
+    s.previewWidth = static_cast<int32_t>(pv.integer("width", 16, kHostMaxFrameWidth));
+    s.previewHeight = static_cast<int32_t>(pv.integer("height", 16, kHostMaxFrameHeight));
     if (s.previewHeight % 2 != 0) pv.fail("height", "must be even (two fields)");
   } else {
     s.previewWidth = s.format.width / 2;

@@ -10,28 +10,34 @@
 #include "json_fields.h"
 #include "module.h"
 #include "project.h"
+#include "render_inputs.h"
 #include "render_progress.h"
 #include "render_sound.h"
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
+volatile std::sig_atomic_t gInterrupted = 0;  // the signal that asked to stop
 
-void onInterrupt(int) { gInterrupted = 1; }
+void onInterrupt(int signal) { gInterrupted = signal; }
 
-// Ctrl-C asks the render to stop after the current frame; a second one, with the
-// handler reset, ends the program at once.
+// Ctrl-C and SIGTERM ask the render to stop after the current frame, so that the
+// output is finished and renamed to its final name; a second one, with the handler
+// reset, ends the program at once.
 struct InterruptGuard {
-  struct sigaction previous {};
+  struct sigaction previousInt {}, previousTerm {};
   InterruptGuard() {
     gInterrupted = 0;
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous);
+    sigaction(SIGINT, &action, &previousInt);
+    sigaction(SIGTERM, &action, &previousTerm);
   }
-  ~InterruptGuard() { sigaction(SIGINT, &previous, nullptr); }
+  ~InterruptGuard() {
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+  }
 };
 
 int fail(const std::string& message, int code) {
@@ -126,11 +132,55 @@ Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t las
 
 std::string framesText(int64_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); }
 
+// A render of an effect without a settings file draws the background alone.
+void warnWithoutComposition(const std::vector<RenderInput>& inputs) {
+  const HostSession& s = hostSession();
+  const std::string owner = s.effect.storyboard ? "the storyboard effect" : "scene " + std::to_string(s.activeScene);
+  for (const RenderInput& i : inputs)
+    if (i.use == "the settings file")
+      std::fprintf(stderr, "mo3: warning: %s has no composition (no settings file %s); rendering the background alone\n",
+                   owner.c_str(), i.path.c_str());
+}
+
+// Finishes the output, or discards it after a failure (a sequence keeps every
+// picture written whole), and says what the output holds; the exit code.
+int closeOutput(VideoWriter* writer, Outcome outcome, const RenderOptions& o, const std::string& error,
+                const RenderProgress& progress) {
+  const int64_t written = videoFramesWritten(writer);
+  VideoFileKind kind;
+  std::string ignored;
+  const bool sequence = videoFileKind(o.output, &kind, &ignored) && kind == VideoFileKind::kPngSequence;
+  const std::string untouched = "nothing written, " + o.output + " left as it was";
+  if (outcome == Outcome::kFailed && !sequence) {
+    discardVideoWriter(writer);
+    return fail(error + "; " + untouched, 1);
+  }
+  std::string closeError;
+  if (!closeVideoWriter(writer, &closeError))
+    return fail((outcome == Outcome::kFailed ? error : closeError) + "; " +
+                    (sequence ? "the pictures written before stay" : untouched),
+                1);
+  const std::string held = written == 0 ? "nothing written"
+                                        : o.output + " holds " + framesText(written) + " from frame " +
+                                              std::to_string(o.from);
+  switch (outcome) {
+    case Outcome::kInterrupted:
+      return fail(std::string(gInterrupted == SIGTERM ? "terminated" : "interrupted") + "; " + held,
+                  gInterrupted == SIGTERM ? 143 : 130);
+    case Outcome::kFailed: return fail(error + "; " + held, 1);
+    case Outcome::kDone: break;
+  }
+  std::fprintf(stderr, "mo3: wrote %s: %s in %.1f s (%.1f fps)\n", o.output.c_str(), framesText(written).c_str(),
+               progressSeconds(progress), framesPerSecond(progress));
+  return 0;
+}
+
 }  // namespace
 
 int runRender(const RenderOptions& o) {
+  Project project;
   try {
-    loadProject(o.project);
+    project = loadProject(o.project);
   } catch (const InputError& e) {
     return fail(e.what(), 2);
   }
@@ -141,25 +191,32 @@ int runRender(const RenderOptions& o) {
     return fail("--from " + std::to_string(o.from) + " --to " + std::to_string(last) +
                     ": not a range of the effect's frames 0 to " + std::to_string(s.effect.frames - 1),
                 2);
+  bool composed = false;
+  const std::vector<RenderInput> inputs = renderInputs(project, &composed);
+  if (const RenderInput* input = sameFileAsAnInput(renderOutputFiles(o.output, o.from, last), inputs))
+    return fail(o.output + ": is the same file as " + input->use + " (" + input->path +
+                    "), which the render reads; choose another output",
+                2);
+  std::string error;
+  if (!checkSources(project, inputs, &error)) return fail(error, 2);
+  if (!composed) warnWithoutComposition(inputs);
 
   SoundChoice choice;
   if (!parseSoundChoice(o.audio, &choice))
     return fail("--audio " + o.audio + ": not none or a scene id", 2);
-  std::string error;
+  OperatorModule m;
+  if (!loadOperatorModule(o.module.empty() ? defaultModulePath() : o.module, &m, &error)) return fail(error, 1);
   RenderSound* sound = openOutputSound(o.output, choice, &error);
-  if (!error.empty()) return fail(error, 2);
+  if (!error.empty()) {
+    unloadOperatorModule(&m);
+    return fail(error, 2);
+  }
   const AudioFormat audio = sound ? renderSoundFormat(sound) : AudioFormat{};
   VideoWriter* writer = openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from, audio}, &error);
   if (!writer) {
+    unloadOperatorModule(&m);
     closeRenderSound(sound);
     return fail(error, 2);
-  }
-  OperatorModule m;
-  if (!loadOperatorModule(o.module.empty() ? defaultModulePath() : o.module, &m, &error)) {
-    std::string ignored;
-    closeVideoWriter(writer, &ignored);
-    closeRenderSound(sound);
-    return fail(error, 1);
   }
 
   FieldPair pair;
@@ -177,21 +234,5 @@ int runRender(const RenderOptions& o) {
   unloadOperatorModule(&m);
   closeRenderSound(sound);
 
-  const int64_t written = videoFramesWritten(writer);
-  std::string closeError;
-  if (!closeVideoWriter(writer, &closeError) && outcome != Outcome::kFailed) {
-    outcome = Outcome::kFailed;
-    error = closeError;
-  }
-  const std::string held = written == 0 ? "nothing written"
-                                        : o.output + " holds " + framesText(written) + " from frame " +
-                                              std::to_string(o.from);
-  switch (outcome) {
-    case Outcome::kInterrupted: return fail("interrupted; " + held, 130);
-    case Outcome::kFailed: return fail(error + "; " + held, 1);
-    case Outcome::kDone: break;
-  }
-  std::fprintf(stderr, "mo3: wrote %s: %s in %.1f s (%.1f fps)\n", o.output.c_str(),
-               framesText(written).c_str(), progressSeconds(progress), framesPerSecond(progress));
-  return 0;
+  return closeOutput(writer, outcome, o, error, progress);
 }

@@ -16,8 +16,9 @@ struct RenderOptions {
 };
 
 // Action 1, action 3 for both fields of every frame in the range, action 2, with the
-// sound of those frames in outputs that carry sound. The
-// exit code: 0 done; 2 bad input, a bad range or an output that cannot be written
-// (found before anything is rendered); 130 stopped by Ctrl-C after a whole frame,
-// with the frames done finished as a playable file; 1 any other failure.
+// sound of those frames in outputs that carry sound. The exit code: 0 done; 2 bad
+// input, a bad range, an output that is one of the render's inputs or that cannot be
+// written (found before anything is rendered); 130 stopped by Ctrl-C (143 by
+// SIGTERM) after a whole frame, with the frames done finished as a playable file; 1
+// any other failure, which leaves an earlier output untouched.
 int runRender(const RenderOptions& options);

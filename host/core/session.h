@@ -6,8 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
+
+// The widest frame the host makes: a line of 4-byte type-1 words must fit the
+// pictures' 16-bit line stride (32767 bytes).
+constexpr int32_t kHostMaxFrameWidth = 32767 / 4;
+constexpr int32_t kHostMaxFrameHeight = 8192;
 
 struct HostFormat {
   int32_t width = 1920;
@@ -63,6 +69,9 @@ struct HostSession {
   int32_t currentScreenMode = 0;
   int32_t errorsLogged = 0;
   std::string lastLogText;
+  // Media files the program has already reported to the user as unreadable: the
+  // media library's warnings about them go to the log file only.
+  std::set<std::string> reportedMedia;
 
   // The GUI pointer's shape: true while the operator shows the busy pointer.
   bool busyPointer = false;

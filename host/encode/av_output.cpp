@@ -1,10 +1,8 @@
 #include "encode/av_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
+
+#include "encode/output_file.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -45,14 +43,7 @@ bool checkSequenceFolder(const VideoWriterSettings& s, std::string* error) {
   char first[4096];
   if (av_get_frame_filename(first, sizeof first, s.path.c_str(), s.firstNumber) < 0)
     return fail(error, s.path + ": a PNG sequence needs one %d in its name");
-  std::filesystem::path dir = std::filesystem::path(first).parent_path();
-  if (dir.empty()) dir = ".";
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec))
-    return fail(error, "cannot write " + s.path + ": no folder " + dir.string());
-  if (access(dir.c_str(), W_OK) != 0)
-    return fail(error, "cannot write " + s.path + ": " + std::strerror(errno));
-  return true;
+  return checkOutputFolder(first, error);
 }
 
 // Video files carry interlaced frames as fields; pictures have no such notion.
@@ -146,8 +137,11 @@ bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
   if (hasSound(out) && !openAudioEncoder(&out->audio, out->muxer, out->kind, out->settings.audio, error))
     return false;
   AVDictionary* muxerOptions = nullptr;
-  if (out->kind == VideoFileKind::kPngSequence)
+  if (out->kind == VideoFileKind::kPngSequence) {
     av_dict_set_int(&muxerOptions, "start_number", out->settings.firstNumber, 0);
+    // Each picture goes to NAME.tmp and is renamed once it is whole.
+    av_dict_set(&muxerOptions, "atomic_writing", "1", 0);
+  }
   r = avformat_write_header(out->muxer, &muxerOptions);
   av_dict_free(&muxerOptions);
   if (r < 0) return fail(error, "cannot write " + out->settings.path + ": " + avError(r));

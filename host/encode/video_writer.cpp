@@ -1,5 +1,7 @@
 #include "encode/video_writer.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -7,12 +9,14 @@
 #include <filesystem>
 
 #include "encode/av_output.h"
+#include "encode/output_file.h"
 
 namespace fs = std::filesystem;
 
 struct VideoWriter {
   VideoFileKind kind = VideoFileKind::kRawYuva;
   std::string path;
+  std::string temporary;  // what is written until the output is complete; empty for sequences
   std::FILE* raw = nullptr;  // .yuva
   AvOutput av;               // every other kind
   int width = 0, height = 0;
@@ -36,6 +40,21 @@ bool writeRawWords(VideoWriter* w, const Image* frame, std::string* error) {
       return fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
   }
   return true;
+}
+
+// FFmpeg's side writes the temporary file; the user is told about the output.
+bool namedAsOutput(const VideoWriter* w, bool ok, std::string* error) {
+  if (ok || w->temporary.empty()) return ok;
+  for (size_t at; (at = error->find(w->temporary)) != std::string::npos;)
+    error->replace(at, w->temporary.size(), w->path);
+  return false;
+}
+
+// An output that exists and is no regular file (/dev/null, a pipe, a link to one) is
+// written as it is: there is nothing to keep, and renaming would replace it.
+bool isDevice(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -63,12 +82,21 @@ VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* e
   auto* w = new VideoWriter;
   w->kind = kind;
   w->path = settings.path;
+  VideoWriterSettings opening = settings;
+  if (kind != VideoFileKind::kPngSequence && !isDevice(settings.path)) {
+    if (!checkOutputFolder(settings.path, error)) {
+      delete w;
+      return nullptr;
+    }
+    removeStaleOutputs(settings.path);
+    w->temporary = opening.path = temporaryOutputName(settings.path);
+  }
   bool opened;
   if (kind == VideoFileKind::kRawYuva) {
-    w->raw = std::fopen(settings.path.c_str(), "wb");
+    w->raw = std::fopen(opening.path.c_str(), "wb");
     opened = w->raw || fail(error, "cannot write " + settings.path + ": " + std::strerror(errno));
   } else {
-    opened = openAvOutput(&w->av, kind, settings, error);
+    opened = namedAsOutput(w, openAvOutput(&w->av, kind, opening, error), error);
   }
   if (!opened) {
     std::string ignored;
@@ -88,7 +116,7 @@ bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
     ok = fail(error, "a frame of " + std::to_string(frame->width) + "x" + std::to_string(frame->height) +
                          " after frames of " + std::to_string(w->width) + "x" + std::to_string(w->height));
   } else {
-    ok = w->raw ? writeRawWords(w, frame, error) : writeAvFrame(&w->av, frame, error);
+    ok = w->raw ? writeRawWords(w, frame, error) : namedAsOutput(w, writeAvFrame(&w->av, frame, error), error);
   }
   if (!ok) {
     w->failure = *error;
@@ -107,21 +135,40 @@ bool videoFileCarriesSound(VideoFileKind kind) {
 bool writeVideoSound(VideoWriter* w, const float* samples, int64_t count, std::string* error) {
   if (!w->failure.empty()) return fail(error, w->failure);
   if (w->raw || w->frames == 0) return true;
-  if (writeAvSound(&w->av, samples, count, error)) return true;
+  if (namedAsOutput(w, writeAvSound(&w->av, samples, count, error), error)) return true;
   w->failure = *error;
   return false;
 }
 
 int64_t videoFramesWritten(const VideoWriter* w) { return w->frames; }
 
-bool closeVideoWriter(VideoWriter* w, std::string* error) {
+namespace {
+
+bool finishOutput(VideoWriter* w, std::string* error) {
   bool ok = true;
   if (w->raw && std::fclose(w->raw) != 0) ok = fail(error, "cannot finish " + w->path + ": " + std::strerror(errno));
-  if (!w->raw && !closeAvOutput(&w->av, error)) ok = false;
-  if (w->frames == 0 && w->kind != VideoFileKind::kPngSequence) {
-    std::error_code ec;
-    fs::remove(w->path, ec);
-  }
+  if (!w->raw && !namedAsOutput(w, closeAvOutput(&w->av, error), error)) ok = false;
+  return ok;
+}
+
+void removeTemporary(const VideoWriter* w) {
+  std::error_code ec;
+  if (!w->temporary.empty()) fs::remove(w->temporary, ec);
+}
+
+}  // namespace
+
+bool closeVideoWriter(VideoWriter* w, std::string* error) {
+  bool ok = finishOutput(w, error);
+  if (ok && w->frames > 0 && !w->temporary.empty()) ok = commitOutput(w->temporary, w->path, error);
+  if (!ok || w->frames == 0) removeTemporary(w);
   delete w;
   return ok;
+}
+
+void discardVideoWriter(VideoWriter* w) {
+  std::string ignored;
+  finishOutput(w, &ignored);
+  removeTemporary(w);
+  delete w;
 }

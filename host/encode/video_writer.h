@@ -34,8 +34,9 @@ bool videoFileCarriesSound(VideoFileKind kind);
 
 struct VideoWriter;
 
-// Opens the output: creates the file, or checks a sequence's folder, so that a path
-// that cannot be written fails before anything is rendered.
+// Opens the output: creates its temporary file (see encode/output_file.h), or checks
+// a sequence's folder, so that a path that cannot be written fails before anything
+// is rendered. Each picture of a sequence is written under a temporary name too.
 VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* error);
 // Appends one type-1 frame; the first frame fixes the size of all of them.
 bool writeVideoFrame(VideoWriter* writer, const Image* frame, std::string* error);
@@ -43,6 +44,9 @@ bool writeVideoFrame(VideoWriter* writer, const Image* frame, std::string* error
 // frame; ignored by a writer opened without sound.
 bool writeVideoSound(VideoWriter* writer, const float* samples, int64_t count, std::string* error);
 int64_t videoFramesWritten(const VideoWriter* writer);
-// Finishes the output (flushes the encoder, writes the trailer) and frees the
-// writer. A writer that was given no frame removes the file it created.
+// Finishes the output (flushes the encoder, writes the trailer), renames it over the
+// final name and frees the writer. A writer that was given no frame, or that fails
+// to finish, removes its temporary file and leaves the final name as it was.
 bool closeVideoWriter(VideoWriter* writer, std::string* error);
+// Frees the writer and removes its temporary file: for a render that failed.
+void discardVideoWriter(VideoWriter* writer);

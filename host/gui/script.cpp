@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 
 #include "gui/gadget_list.h"
@@ -63,13 +66,48 @@ const std::map<std::string, std::pair<size_t, size_t>>& commands() {
   return c;
 }
 
+// A whole number within the coordinate limit; guiParseScript has refused any other
+// number of the steps that take numbers.
 bool number(const std::string& word, int32_t* v) {
   if (word.empty()) return false;
+  errno = 0;
   char* end = nullptr;
   const long n = std::strtol(word.c_str(), &end, 10);
-  if (*end) return false;
+  if (*end || errno == ERANGE || n < -kScriptCoordinateLimit || n > kScriptCoordinateLimit) return false;
   *v = static_cast<int32_t>(n);
   return true;
+}
+
+bool isWholeNumber(const std::string& word) {
+  const size_t start = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  return word.size() > start && word.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+// The limits of the steps that move the pointer, press keys or turn the wheel: every
+// number within the coordinate limit, a burst or a drag's moves within the repeat
+// limit. An empty answer when the step keeps them.
+std::string beyondLimits(const std::string& command, const std::vector<std::string>& args) {
+  static const char* const moving[] = {"click", "doubleclick", "rclick", "press", "release",
+                                       "move",  "nudge",       "drag",   "wheel"};
+  const std::string range = " (-" + std::to_string(kScriptCoordinateLimit) + " to " +
+                            std::to_string(kScriptCoordinateLimit) + ")";
+  const std::string repeats = " (1 to " + std::to_string(kScriptRepeatLimit) + ")";
+  int32_t n = 0;
+  if (command == "key" && args.size() > 1) {
+    const std::string count = args[1].size() > 1 && args[1][0] == 'x' ? args[1].substr(1) : "";
+    if (!isWholeNumber(count) || !number(count, &n) || n < 1 || n > kScriptRepeatLimit)
+      return "repeat as xN" + repeats;
+    return {};
+  }
+  if (std::find(std::begin(moving), std::end(moving), command) == std::end(moving)) return {};
+  for (const std::string& a : args)
+    if (isWholeNumber(a) && !number(a, &n)) return a + " is beyond the positions a script can give" + range;
+  // A drag's fifth word (or fourth after a label) is its number of moves.
+  const bool labelled = command == "drag" && !args.empty() && !isWholeNumber(args[0]);
+  const size_t movesAt = labelled ? 3 : 4;
+  if (command == "drag" && args.size() > movesAt && (!number(args[movesAt], &n) || n < 1 || n > kScriptRepeatLimit))
+    return "moves of a drag" + repeats;
+  return {};
 }
 
 std::u16string folded(const std::u16string& text) {
@@ -270,7 +308,12 @@ bool guiParseScript(const std::string& text, std::vector<GuiScriptStep>* steps, 
       *error = "line " + std::to_string(line) + ": wrong number of words for " + words[0];
       return false;
     }
-    steps->push_back({line, words[0], std::vector<std::string>(words.begin() + 1, words.end())});
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (const std::string beyond = beyondLimits(words[0], args); !beyond.empty()) {
+      *error = "line " + std::to_string(line) + ": " + beyond;
+      return false;
+    }
+    steps->push_back({line, words[0], std::move(args)});
   }
   return true;
 }

@@ -22,10 +22,18 @@
 //                          style FACE SHADOW on|off
 //   screenshot FILE.png
 //   expect "Label"         fails unless such a gadget is on the screen
+//
+// Positions, offsets and wheel steps lie within +-kScriptCoordinateLimit; bursts
+// (xN) and drag moves (N) are 1 to kScriptRepeatLimit. A script that asks for more
+// is refused when it is read, so no step can make unbounded work.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+constexpr int32_t kScriptCoordinateLimit = 65535;
+constexpr int32_t kScriptRepeatLimit = 10000;
 
 struct GuiScriptStep {
   int line = 0;

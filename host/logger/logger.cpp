@@ -1,10 +1,13 @@
-// The host logger: one line per message to $KVHOME/log/host.log, and to stderr the
-// first time each message is seen, so that a failure repeated for every field of a
-// render reads as one line on the terminal while the log keeps them all.
+// The host logger: one line per message to $KVHOME/log/host.log, with its level,
+// source, line and module; warnings and errors also go to stderr, as "PROGRAM:
+// warning: TEXT" and only the first time each is seen, so that a failure repeated
+// for every field of a render reads as one line on the terminal while the log keeps
+// them all.
 #include "host/logger.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +58,8 @@ void loggerMessage(int32_t level, int32_t line, const char* source, uint32_t mod
   std::snprintf(head, sizeof head, "%s %s:%d [%08x] ", levelName(level),
                 source ? source : "?", line, moduleCode);
   const std::string full = std::string(head) + text + "\n";
-  if (firstTimeSeen(std::string(levelName(level)) + (source ? source : "?") + text))
-    std::fputs(full.c_str(), stderr);
+  if (level >= kLogWarning && firstTimeSeen(std::string(levelName(level)) + (source ? source : "?") + text))
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, levelName(level), text);
   appendToLogFile(full);
 
   HostSession& s = hostSession();

@@ -115,8 +115,9 @@ ClipFile* clipFile(const std::string& path) {
     file->readable = now.size >= 0 && mediaVideoOpen(&file->video, path, MediaAccess::kAnyFile) &&
                      mediaVideoIndex(&file->video);
     if (!file->readable) {
+      const std::string why = file->video.failure;
       mediaVideoClose(&file->video);
-      mediaWarn("cannot read clip", path);
+      mediaWarn("cannot read clip", path, why);
     }
     closeIdleFiles(file);
   }

@@ -11,6 +11,7 @@ extern "C" {
 #include <cmath>
 #include <vector>
 
+#include "core/session.h"
 #include "media/planes.h"
 #include "media/rgba.h"
 #include "media/scaler.h"
@@ -20,7 +21,7 @@ extern "C" {
 namespace {
 
 // Type-1 rows are 4 bytes a pixel in a 16-bit line stride; masks 1 byte.
-constexpr int32_t kMaxWordWidth = 8191;
+constexpr int32_t kMaxWordWidth = kHostMaxFrameWidth;
 constexpr int32_t kMaxMaskWidth = 32767;
 constexpr int32_t kMaxHeight = 32767;
 

@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdarg>
 #include <climits>
 #include <cmath>
 
@@ -134,8 +135,33 @@ bool seekToKey(MediaVideo* video, int32_t key) {
 
 }  // namespace
 
-MediaQuiet::MediaQuiet() : level(av_log_get_level()) { av_log_set_level(AV_LOG_QUIET); }
-MediaQuiet::~MediaQuiet() { av_log_set_level(level); }
+namespace {
+
+thread_local std::string tLastError;
+
+// Keeps FFmpeg's last error line of this thread instead of printing it.
+void keepLastError(void* context, int level, const char* format, va_list args) {
+  if (level > AV_LOG_ERROR) return;
+  char line[512];
+  int prefix = 0;
+  av_log_format_line2(context, level, format, args, line, sizeof line, &prefix);
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  tLastError = text;
+}
+
+}  // namespace
+
+MediaQuiet::MediaQuiet() : level(av_log_get_level()) {
+  av_log_set_callback(keepLastError);
+  av_log_set_level(AV_LOG_ERROR);
+}
+MediaQuiet::~MediaQuiet() {
+  av_log_set_level(level);
+  av_log_set_callback(av_log_default_callback);
+}
+
+const std::string& mediaLastError() { return tLastError; }
 
 MediaVideo::~MediaVideo() { mediaVideoClose(this); }
 
@@ -150,10 +176,38 @@ void mediaVideoClose(MediaVideo* video) {
   video->ended = false;
 }
 
+namespace {
+
+std::string avReason(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE];
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+// Stream information with every decoder held to the largest picture: a small
+// file may describe a huge one, whose decoding alone would take gigabytes.
+int findStreamInfo(AVFormatContext* format) {
+  std::vector<AVDictionary*> options(format->nb_streams, nullptr);
+  for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kMediaMaxPictureArea, 0);
+  const int r = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
+  for (AVDictionary*& o : options) av_dict_free(&o);
+  return r;
+}
+
+bool refuse(MediaVideo* video, const std::string& reason) {
+  mediaVideoClose(video);
+  video->failure = reason;
+  return false;
+}
+
+}  // namespace
+
 bool mediaVideoOpen(MediaVideo* video, const std::string& path, MediaAccess access) {
   mediaVideoClose(video);
   video->path = path;
   video->access = access;
+  video->failure.clear();
+  tLastError.clear();
   MediaQuiet quiet;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -162,36 +216,36 @@ bool mediaVideoOpen(MediaVideo* video, const std::string& path, MediaAccess acce
   const std::string url = "file:" + path;
   const int opened = avformat_open_input(&video->format, url.c_str(), nullptr, &options);
   av_dict_free(&options);
-  if (opened < 0) return false;
+  if (opened < 0) return refuse(video, avReason(opened));
 
   const AVCodec* decoder = nullptr;
-  if (avformat_find_stream_info(video->format, nullptr) < 0 ||
-      (video->stream = av_find_best_stream(video->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder,
-                                           0)) < 0 ||
-      !decoder) {
-    mediaVideoClose(video);
-    return false;
-  }
+  const int found = findStreamInfo(video->format);
+  if (found < 0) return refuse(video, avReason(found));
+  video->stream = av_find_best_stream(video->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  if (video->stream < 0 || !decoder) return refuse(video, "no video stream FFmpeg can decode");
   for (unsigned i = 0; i < video->format->nb_streams; ++i)
     if (static_cast<int>(i) != video->stream) video->format->streams[i]->discard = AVDISCARD_ALL;
   const AVStream* stream = video->format->streams[video->stream];
+  const AVCodecParameters* p = stream->codecpar;
+  if (p->width > kMediaMaxPictureSide || p->height > kMediaMaxPictureSide ||
+      static_cast<int64_t>(p->width) * p->height > kMediaMaxPictureArea)
+    return refuse(video, "a picture of " + std::to_string(p->width) + "x" + std::to_string(p->height) +
+                             ", larger than " + std::to_string(kMediaMaxPictureSide) + "x" +
+                             std::to_string(kMediaMaxPictureSide));
   video->codec = avcodec_alloc_context3(decoder);
   video->packet = av_packet_alloc();
   video->frame = av_frame_alloc();
   if (!video->codec || !video->packet || !video->frame ||
-      avcodec_parameters_to_context(video->codec, stream->codecpar) < 0) {
-    mediaVideoClose(video);
-    return false;
-  }
+      avcodec_parameters_to_context(video->codec, stream->codecpar) < 0)
+    return refuse(video, "out of memory");
   // Slice threads only: a frame comes out for the packets that make it, so the
   // decode count and the position stay exact.
   video->codec->thread_count = 0;
   video->codec->thread_type = FF_THREAD_SLICE;
   video->codec->pkt_timebase = stream->time_base;
-  if (avcodec_open2(video->codec, decoder, nullptr) < 0) {
-    mediaVideoClose(video);
-    return false;
-  }
+  video->codec->max_pixels = kMediaMaxPictureArea;
+  const int started = avcodec_open2(video->codec, decoder, nullptr);
+  if (started < 0) return refuse(video, avReason(started));
   return true;
 }
 
@@ -279,6 +333,8 @@ const AVFrame* mediaVideoFrameAt(MediaVideo* video, int32_t number) {
   }
 }
 
-void mediaWarn(const char* what, const std::string& file) {
-  loggerMessage(kLogWarning, __LINE__, "media", 0, "%s: %s", what, file.c_str());
+void mediaWarn(const char* what, const std::string& file, const std::string& reason) {
+  const int32_t level = hostSession().reportedMedia.count(file) ? kLogInfo : kLogWarning;
+  if (reason.empty()) loggerMessage(level, __LINE__, "media", 0, "%s: %s", what, file.c_str());
+  else loggerMessage(level, __LINE__, "media", 0, "%s: %s: %s", what, file.c_str(), reason.c_str());
 }

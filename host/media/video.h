@@ -12,6 +12,12 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 
+// The largest picture decoded from any file: a frame of 8192 x 8192 (the largest
+// frame the host makes is 8191 words wide). Larger pictures are refused before they
+// are decoded.
+constexpr int32_t kMediaMaxPictureSide = 8192;
+constexpr int64_t kMediaMaxPictureArea = int64_t{kMediaMaxPictureSide} * kMediaMaxPictureSide;
+
 enum class MediaAccess {
   kAnyFile,  // a project's clip: any container FFmpeg reads from a local file
   kLibrary,  // the media library: picture and video containers only, so that no
@@ -25,6 +31,7 @@ struct MediaVideo {
   AVFrame* frame = nullptr;  // the frame last decoded
   int stream = -1;
   std::string path;
+  std::string failure;  // why the last mediaVideoOpen failed, in FFmpeg's words or ours
   MediaAccess access = MediaAccess::kAnyFile;
   // Filled by mediaVideoIndex: the presentation time of every frame in order, and
   // the frame numbers of the key frames (those the container's index lists, when it
@@ -42,8 +49,9 @@ struct MediaVideo {
   ~MediaVideo();
 };
 
-// Opens the file's best video stream; false (and nothing open) when it has none or
-// its decoder cannot start.
+// Opens the file's best video stream; false (and nothing open, `failure` saying
+// why) when it cannot be read, has none, is larger than the limit above, or its
+// decoder cannot start.
 bool mediaVideoOpen(MediaVideo* video, const std::string& path, MediaAccess access);
 // Frees the decoder and the demuxer; the index stays.
 void mediaVideoClose(MediaVideo* video);
@@ -60,11 +68,15 @@ const AVFrame* mediaVideoFrameAt(MediaVideo* video, int32_t number);
 // every demuxer).
 bool mediaVideoRestart(MediaVideo* video);
 
-// One warning through the host logger naming the file.
-void mediaWarn(const char* what, const std::string& file);
+// FFmpeg's last error line in this thread since the last mediaVideoOpen; empty for none.
+const std::string& mediaLastError();
+
+// One warning through the host logger naming the file, and why when that is known.
+void mediaWarn(const char* what, const std::string& file, const std::string& reason = {});
 
 // Silences FFmpeg's own messages while it lives: a damaged file is reported once, by
-// the host, instead of line after line by the demuxer and decoder.
+// the host, instead of line after line by the demuxer and decoder. FFmpeg's last
+// error line of the calling thread is kept for that report (mediaLastError).
 struct MediaQuiet {
   int level;
   MediaQuiet();

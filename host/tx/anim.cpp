@@ -66,7 +66,8 @@ TxAnim* txOpenAnim(const TxName* name, void*) {
     anim->file = file;
     anim->sequence = txSequenceFiles(file);
     if (!toFirstImage(anim.get())) {
-      mediaWarn("cannot read animation", file);
+      mediaWarn("cannot read animation", file,
+                anim->video.failure.empty() ? mediaLastError() : anim->video.failure);
       return nullptr;
     }
     anim->pending = true;

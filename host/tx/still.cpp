@@ -61,10 +61,15 @@ void keep(const std::string& file, const FileIdentity& identity, const Image* im
   slot.lastUse = ++gStills.clock;
 }
 
-Image* decodeStill(const std::string& file, int32_t type, int32_t flags) {
+Image* decodeStill(const std::string& file, int32_t type, int32_t flags, std::string* why) {
   MediaVideo video;
-  if (!mediaVideoOpen(&video, file, MediaAccess::kLibrary)) return nullptr;
-  return mediaFrameToImage(mediaVideoNext(&video), type, flags);
+  if (!mediaVideoOpen(&video, file, MediaAccess::kLibrary)) {
+    *why = video.failure;
+    return nullptr;
+  }
+  const AVFrame* frame = mediaVideoNext(&video);
+  if (!frame) *why = mediaLastError().empty() ? "no picture in it" : mediaLastError();
+  return mediaFrameToImage(frame, type, flags);
 }
 
 }  // namespace
@@ -83,9 +88,10 @@ Image* txGetOpImage(const TxName* name, int32_t type, int32_t flags) {
     for (KeptStill& still : gStills.kept)
       if (still.file == file && still.type == type && still.identity == identity)
         return copyOf(still, flags);
-    Image* image = decodeStill(file, type, flags);
+    std::string why;
+    Image* image = decodeStill(file, type, flags, &why);
     if (!image) {
-      mediaWarn("cannot read picture", file);
+      mediaWarn("cannot read picture", file, why);
       return nullptr;
     }
     try {

@@ -60,29 +60,35 @@ enum UgMouseButton : int16_t {
 constexpr uint32_t kUgQualifierKeyUp = 0x800u;
 
 #pragma pack(push, 1)
+// The parts of a message after its first 12 bytes, by kind.
+struct UgKeyPart {
+  uint16_t code;       // 12: character code or a special key (UgKeyCode)
+  uint32_t qualifier;  // 14
+};
+struct UgPointerPart {
+  int16_t x;  // 12, screen pixels
+  int16_t y;  // 14
+};
+struct UgButtonPart {
+  int16_t button;  // 12: UgMouseButton
+  int16_t x;       // 14
+  int16_t y;       // 16
+};
+struct UgGadgetPart {
+  UgElementHandle element;  // 12
+  uint16_t event;           // 16: UgGadgetEvent
+  uint16_t reserved;
+  int32_t value;  // 20: slider value, check-box state (1 set), popup index
+};
+
 struct UgMessage {
   uint16_t kind;  // UgMessageKind
   uint8_t reserved[10];
   union {
-    struct {
-      uint16_t code;       // 12: character code or a special key (UgKeyCode)
-      uint32_t qualifier;  // 14
-    } key;
-    struct {
-      int16_t x;  // 12, screen pixels
-      int16_t y;  // 14
-    } pointer;
-    struct {
-      int16_t button;  // 12: UgMouseButton
-      int16_t x;       // 14
-      int16_t y;       // 16
-    } button;
-    struct {
-      UgElementHandle element;  // 12
-      uint16_t event;           // 16: UgGadgetEvent
-      uint16_t reserved;
-      int32_t value;  // 20: slider value, check-box state (1 set), popup index
-    } gadget;
+    UgKeyPart key;
+    UgPointerPart pointer;
+    UgButtonPart button;
+    UgGadgetPart gadget;
     uint8_t raw[32];
   };
 };

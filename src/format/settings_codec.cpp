@@ -123,14 +123,16 @@ void applyDefaultOptions(Composition* c) {
 }
 
 void selectStoredPositions(Composition* c) {
-  c->currentLayer = c->selectedLayer >= 0
-                       ? reinterpret_cast<Layer*>(lstGetNth(&c->layers, c->selectedLayer + 1))
-                       : nullptr;
+  // Stored positions count from 0 and may be anything a file holds, up to INT32_MAX.
+  c->currentLayer = c->selectedLayer >= 0 && c->selectedLayer < lstCount(&c->layers)
+                        ? reinterpret_cast<Layer*>(lstGetNth(&c->layers, c->selectedLayer + 1))
+                        : nullptr;
   c->currentKeyframe = nullptr;
   c->currentFrame = 0;
   if (!c->currentLayer) return;
-  ListNode* key = c->selectedKey >= 0 ? lstGetNth(&c->currentLayer->keyframes, c->selectedKey + 1)
-                                     : nullptr;
+  ListNode* key = c->selectedKey >= 0 && c->selectedKey < lstCount(&c->currentLayer->keyframes)
+                       ? lstGetNth(&c->currentLayer->keyframes, c->selectedKey + 1)
+                       : nullptr;
   if (!key) key = lstFirst(&c->currentLayer->keyframes);
   c->currentKeyframe = reinterpret_cast<Keyframe*>(key);
   if (c->currentKeyframe) c->currentFrame = c->currentKeyframe->frame;

@@ -1,7 +1,6 @@
 // The column kernels of turned pictures, written once over a set of vector lanes L
 // (L::kCount columns at a time) and compiled for each instruction set by the file
-// that defines L: include this only between that file's "#pragma GCC target" lines,
-// after every other header, so that nothing else is built for the wider target.
+// that defines L, which alone is compiled for that instruction set.
 //
 // Each lane runs the very operations of samplePoint, sampleWord and sampleNearest in
 // their order (IEEE doubles, no fused multiply-add), so the values are the same. Lanes

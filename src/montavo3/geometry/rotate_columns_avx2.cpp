@@ -5,8 +5,6 @@
 
 #include "geometry/rotate_sample.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
 
 namespace {
 
@@ -94,4 +92,3 @@ int32_t nearestColumnsAvx2(PlaneView<uint16_t> source, uint16_t* out, const Rota
   return nearestColumns<PairOf<Avx2Lanes>>(source, out, map, i, begin, end);
 }
 
-#pragma GCC pop_options

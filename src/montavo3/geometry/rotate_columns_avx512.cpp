@@ -5,13 +5,13 @@
 
 #include "geometry/rotate_sample.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl,avx512dq")
 // GCC 12 takes the undefined register its AVX-512 intrinsics start from for an
 // uninitialised variable.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
@@ -93,5 +93,6 @@ int32_t nearestColumnsAvx512(PlaneView<uint16_t> source, uint16_t* out, const Ro
   return nearestColumns<PairOf<Avx512Lanes>>(source, out, map, i, begin, end);
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+#endif

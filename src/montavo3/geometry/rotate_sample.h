@@ -1,6 +1,7 @@
 // The rules of one turned pixel, bilinear for colour and nearest for 8-bit and 16-bit
 // pictures, shared by the row kernels of rotate_rows.cpp and their vector versions so
-// that both give the same values.
+// that both give the same values. The helpers are static: the vector files build
+// their own copies for their instruction sets, which must not replace the plain ones.
 #pragma once
 
 #include <cmath>
@@ -19,7 +20,7 @@ struct Neighbours {
 // Colour weighted over the neighbours that are inside and not transparent (divided by
 // their total weight unless that is 0), alpha weighted over all four when all four are
 // inside, else 0. The sums run in neighbour order, starting from 0.
-inline uint32_t bilinearWord(const Neighbours& n, double fx, double fy, bool allInside) {
+static inline uint32_t bilinearWord(const Neighbours& n, double fx, double fy, bool allInside) {
   const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
   double total = 0, luma = 0, blue = 0, red = 0, alpha = 0;
   for (int q = 0; q < 4; ++q) {
@@ -43,7 +44,7 @@ inline uint32_t bilinearWord(const Neighbours& n, double fx, double fy, bool all
 
 // The result pixel whose sample point is (x, y): transparent black beyond the one-pixel
 // band around the source.
-inline uint32_t sampleWord(YuvaView source, double x, double y) {
+static inline uint32_t sampleWord(YuvaView source, double x, double y) {
   const double fl = std::floor(x);
   const double fk = std::floor(y);
   if (fl < -1 || fl >= source.width || fk < -1 || fk >= source.height) return kTransparentBlack;
@@ -62,7 +63,7 @@ inline uint32_t sampleWord(YuvaView source, double x, double y) {
 
 // The value of the source pixel that (x, y) falls on, 0 off the source.
 template <class T>
-inline T sampleNearest(PlaneView<T> source, double x, double y) {
+static inline T sampleNearest(PlaneView<T> source, double x, double y) {
   const double fl = std::floor(x);
   const double fk = std::floor(y);
   const bool inside = fl >= 0 && fl < source.width && fk >= 0 && fk < source.height;

@@ -7,7 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
-inline constexpr int32_t kBlock = 16;  // the tests of whole blocks below read two words
+inline constexpr int32_t kBlock = 16;
+
+// "The columns of a block do not depend on each other", in each compiler's words.
+#if defined(__clang__)
+#define MO3_COLUMNS_INDEPENDENT _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define MO3_COLUMNS_INDEPENDENT _Pragma("GCC ivdep")
+#endif  // the tests of whole blocks below read two words
 
 // step(x) for x = begin .. end - 1, where step(x) reads and writes column x of its
 // rows only (a running total of its own, like an OR of every column, is fine).
@@ -15,7 +22,7 @@ template <class Step>
 inline void inBlocks(int32_t begin, int32_t end, Step step) {
   int32_t x = begin;
   for (; x + kBlock <= end; x += kBlock)
-#pragma GCC ivdep
+MO3_COLUMNS_INDEPENDENT
     for (int32_t k = 0; k < kBlock; ++k) step(x + k);
   for (; x < end; ++x) step(x);
 }
@@ -27,7 +34,7 @@ inline void inBlocksOrWhole(int32_t begin, int32_t end, Whole whole, Step step) 
   int32_t x = begin;
   for (; x + kBlock <= end; x += kBlock) {
     if (whole(x)) continue;
-#pragma GCC ivdep
+MO3_COLUMNS_INDEPENDENT
     for (int32_t k = 0; k < kBlock; ++k) step(x + k);
   }
   for (; x < end; ++x) step(x);
