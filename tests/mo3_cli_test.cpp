@@ -75,7 +75,7 @@ TEST_F(Mo3Command, VersionAndMissingPiecesAnswerOneLine) {
   };
   const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
   const Case cases[] = {
-      {"no command", "", "", 2, "A subcommand is required", 2},  // and where help is
+      {"no command", "", "", 2, "mo3: no command given: the commands are info, export", 1},  // and where help is
       {"version of a module that is not there", "--module " + dir + "/none.so --version", "", 1, dir + "/none.so", 1},
       {"info with a module that is not there", "--module " + dir + "/none.so info", "", 1, dir + "/none.so", 1},
       {"edit without a display", "edit " + project, noDisplay, 1, "without a display, run with --headless", 1},
