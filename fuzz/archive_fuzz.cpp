@@ -1,6 +1,6 @@
 // The archive layer records on any bytes, read as a composition archive (version,
 // background, count, layers) and as a move archive (version, one layer), as the
-// module reads them once it has kept the layer's span inside the effect.
+// module reads them: the keys once the layer's span is inside the effect.
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,6 +17,9 @@ bool readLayer(ByteReader* in, uint32_t version, const char* path) {
   uint32_t keys = 0;
   Layer* layer = readArchiveLayerFields(in, version, kWholes, &keys, path);
   if (!layer) return false;
+  // The module places the layer inside the effect before it reads the keys.
+  layer->startFrame = 0;
+  layer->endFrame = kWholes.layerSpan - 1;
   const bool read = readArchiveKeys(in, version, keys, kWholes, layer, path);
   freeLayerRecord(layer);
   return read;
