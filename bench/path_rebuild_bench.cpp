@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "core/session.h"
+#include "geometry/preview_geometry.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "splpath.h"
@@ -91,8 +93,10 @@ void setUp() {
 int32_t rebuildPerField(Layer* layer, std::vector<double>* xs, std::vector<double>* ys) {
   const PreviewGeometry* g = computePreviewGeometry();
   if (buildPathNodes(layer) != 0) return -1;
-  pathBuildSegments(layer->path, g->insetX, g->scaleX, g->insetY, g->scaleY);
-  return oracle::buildFieldTables(layer->path, layer->endFrame - layer->startFrame + 1, xs, ys);
+  const FrameSize frame{gComposition.frameWidth, gComposition.frameHeight};
+  pathBuildSegments(layer->path, frame, *g);
+  return oracle::buildFieldTables(layer->path, layer->endFrame - layer->startFrame + 1, frame, xs,
+                                  ys);
 }
 
 // Both rebuilds must give the same positions before either is timed.

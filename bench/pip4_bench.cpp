@@ -17,6 +17,7 @@
 #include "host/gx.h"
 #include "host/res.h"
 #include "lifecycle/host_facts.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "output_check.h"

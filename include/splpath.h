@@ -2,8 +2,10 @@
 // preview pixels and the per-field positions in frame pixels; the preview geometry
 // that maps frame pixels to the editor's preview picture.
 //
-// All path arithmetic is in 64-bit floating point; double-to-integer conversions
-// truncate toward zero. Failures are logged with the source name "splpath".
+// The library works only on what it is given: keys, frame counts, the frame size and a
+// preview geometry. It keeps no state of its own and leaves the host's pointer shape
+// to its caller. All path arithmetic is in 64-bit floating point; double-to-integer
+// conversions truncate toward zero. Failures are logged with the source name "splpath".
 #pragma once
 
 #include <cstdint>
@@ -58,8 +60,10 @@ struct PreviewGeometry {
   int16_t insetX, insetY;               // top-left corner of the frame area in the preview
 };
 
-// The geometry computePreviewGeometry last computed.
-extern PreviewGeometry gPreviewGeometry;
+// The frame a path lives in: nodes may lie up to one frame beyond each edge.
+struct FrameSize {
+  int32_t width, height;
+};
 
 // The single-precision 0.0001 that guards the knot spacings.
 constexpr double kSpacingGuard = 9.999999747378752e-05;
@@ -74,13 +78,12 @@ int32_t pathFree(SplinePath* path);
 // Frees every segment with its point arrays.
 void pathClearSegments(SplinePath* path);
 // 0 when the node list is usable, -1 (logged) when the path is null or empty, its first
-// or last node is not a timed key, a node lies outside x -frameWidth .. 2 frameWidth - 1
-// or y -frameHeight .. 2 frameHeight - 1, or a straight line runs into a path point.
-int32_t pathValidate(const SplinePath* path);
-// Rebuilds the display polyline in preview pixels (px = x / xScale + xInset); 0, or -1
+// or last node is not a timed key, a node lies outside x -frame.width .. 2 frame.width - 1
+// or y -frame.height .. 2 frame.height - 1, or a straight line runs into a path point.
+int32_t pathValidate(const SplinePath* path, FrameSize frame);
+// Rebuilds the display polyline in preview pixels (px = x / scaleX + insetX); 0, or -1
 // when validation or memory fails, the old polyline then left as it was.
-int32_t pathBuildSegments(SplinePath* path, int32_t xInset, double xScale, int32_t yInset,
-                          double yScale);
+int32_t pathBuildSegments(SplinePath* path, FrameSize frame, const PreviewGeometry& geometry);
 // The cubic from P1 to P2 with knot spacings |chord|^(2 exponent), guarded by kSpacingGuard.
 CurveCubic curveSegment(PathPoint p0, PathPoint p1, PathPoint p2, PathPoint p3, double exponent);
 // The point at s in [0, 1]: ((p1 + m1 s) + c2 (s s)) + c3 (s s s).
@@ -98,9 +101,8 @@ int32_t curveNeighbours(const PathNode* node, PathPoint* p0, PathPoint* p3);
 // -1 (logged) when memory runs out; the layer is then left without a path.
 int32_t buildPathNodes(Layer* layer);
 // Fills fieldX, fieldY (2 x frames entries) from the nodes; 0, or -1 when frames is not
-// above 0, validation fails or memory runs out (the old tables then stay). Shows the
-// busy pointer while it works.
-int32_t pathBuildFieldTables(SplinePath* path, int32_t frames);
+// above 0, validation fails or memory runs out (the old tables then stay).
+int32_t pathBuildFieldTables(SplinePath* path, int32_t frames, FrameSize frame);
 // Writes count positions along the straight line from start to end, with easing
 // 1 none, 2 soft, 3 medium, 4 strong out of start and into end.
 void easedLine(int32_t count, int32_t easeOut, int32_t easeIn, PathPoint start, PathPoint end,
@@ -109,14 +111,6 @@ void easedLine(int32_t count, int32_t easeOut, int32_t easeIn, PathPoint start, 
 // runs through `pathPoints` path points to the next timed key, on the polyline of 10000
 // steps per piece; the next timed key's position when the polyline is shorter.
 PathPoint pointAtDistance(const PathNode* key, int32_t pathPoints, double distance);
-// Nodes, display polyline and per-field positions of one layer; the result of
-// buildPathNodes when that fails, else that of pathBuildFieldTables.
-int32_t rebuildLayerPath(Layer* layer);
-// rebuildLayerPath for every layer of gComposition in list order; results ignored.
-void rebuildAllPaths();
-// Fills gPreviewGeometry from the frame size, the screen and gEditor.zoomedOut and
-// returns it.
-const PreviewGeometry* computePreviewGeometry();
 // The absolute frame at which the path point `key` of `layer` lies: the field position
 // nearest to it between its neighbouring timed keys. A timed key gives its own frame.
 int32_t pathPointFrame(const Layer* layer, const Keyframe* key);

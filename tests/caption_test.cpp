@@ -14,6 +14,7 @@
 #include "host/gx.h"
 #include "host/ut.h"
 #include "model/key_nodes.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "render/alpha_blit.h"

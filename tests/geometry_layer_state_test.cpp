@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "geometry/layer_state.h"
 #include "geometry/output_scale.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "splpath.h"

@@ -7,6 +7,7 @@
 
 #include "core/session.h"
 #include "model/key_ops.h"
+#include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
 #include "splpath.h"

@@ -69,8 +69,8 @@ TEST(PathOracle, ForwardWalkMatchesPerFieldWalkBitForBit) {
   for (const OracleCase& c : oracleCases()) {
     PathGuard path(makePath(c.nodes));
     std::vector<double> expectX, expectY;
-    ASSERT_EQ(oracle::buildFieldTables(path, c.frames, &expectX, &expectY), 0) << c.name;
-    ASSERT_EQ(pathBuildFieldTables(path, c.frames), 0) << c.name;
+    ASSERT_EQ(oracle::buildFieldTables(path, c.frames, testFrame(), &expectX, &expectY), 0) << c.name;
+    ASSERT_EQ(pathBuildFieldTables(path, c.frames, testFrame()), 0) << c.name;
     ASSERT_EQ(path->fieldCount, 2 * c.frames) << c.name;
     EXPECT_TRUE(sameBits(expectX, tableOf(path->fieldX, path->fieldCount))) << c.name;
     EXPECT_TRUE(sameBits(expectY, tableOf(path->fieldY, path->fieldCount))) << c.name;
@@ -82,8 +82,8 @@ TEST(PathOracle, BadInputFailsInBoth) {
   useTestFrame(720, 576);
   PathGuard bad(makePath({timed(100, 100, 10, 2), point(200, 200), timed(300, 300)}));
   std::vector<double> xs, ys;
-  EXPECT_EQ(oracle::buildFieldTables(bad, 11, &xs, &ys), -1);
-  EXPECT_EQ(pathBuildFieldTables(bad, 11), -1);
+  EXPECT_EQ(oracle::buildFieldTables(bad, 11, testFrame(), &xs, &ys), -1);
+  EXPECT_EQ(pathBuildFieldTables(bad, 11, testFrame()), -1);
   EXPECT_EQ(bad->fieldX, nullptr);
 }
 

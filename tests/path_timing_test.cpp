@@ -450,8 +450,8 @@ TEST_F(PathTimingTest, UnusableKeysLeaveThePreviousPathInPlace) {
     EXPECT_NE(hostLog().find("error splpath:"), std::string::npos) << b.name;
     EXPECT_FALSE(hostSession().busyPointer);
     // Direct calls fail the same way.
-    EXPECT_EQ(pathBuildFieldTables(layer->path, 31), -1);
-    EXPECT_EQ(pathBuildSegments(layer->path, 0, 1.0, 0, 1.0), -1);
+    EXPECT_EQ(pathBuildFieldTables(layer->path, 31, testFrame()), -1);
+    EXPECT_EQ(pathBuildSegments(layer->path, testFrame(), mapping(0, 1.0, 0, 1.0)), -1);
     expectUnchanged(before, layer->path);
   }
 }
@@ -472,8 +472,8 @@ TEST_F(PathTimingTest, TimeRangeWithoutFieldsWritesNothing) {
   EXPECT_EQ(rebuildLayerPath(layer), -1);
   EXPECT_EQ(layer->path->fieldX, before.fieldX);
   EXPECT_TRUE(sameBits(before.xs, tableOf(layer->path->fieldX, layer->path->fieldCount)));
-  EXPECT_EQ(pathBuildFieldTables(layer->path, 0), -1);
-  EXPECT_EQ(pathBuildFieldTables(layer->path, -3), -1);
+  EXPECT_EQ(pathBuildFieldTables(layer->path, 0, testFrame()), -1);
+  EXPECT_EQ(pathBuildFieldTables(layer->path, -3, testFrame()), -1);
   EXPECT_EQ(layer->path->fieldX, before.fieldX);
 }
 
@@ -487,7 +487,7 @@ TEST_F(PathTimingTest, KeysBeyondTheRangeStayInsideTheTables) {
   ASSERT_EQ(rebuildLayerPath(curve), 0);
   EXPECT_EQ(curve->path->fieldsWritten, 20);
   PathGuard direct(makePath({timed(100, 100, 30), point(300, 300), timed(600, 100)}));
-  ASSERT_EQ(pathBuildFieldTables(direct, 1), 0);
+  ASSERT_EQ(pathBuildFieldTables(direct, 1, testFrame()), 0);
   EXPECT_EQ(direct->fieldsWritten, 2);
 }
 

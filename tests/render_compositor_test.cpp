@@ -11,6 +11,7 @@
 #include "host/gx.h"
 #include "host/tx.h"
 #include "media/clip_frames.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "render/alpha_blit.h"

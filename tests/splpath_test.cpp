@@ -34,15 +34,15 @@ TEST_F(SplinePathTest, FreeingNoPathLogsAndFails) {
 TEST_F(SplinePathTest, FreeReleasesNodesSegmentsAndTables) {
   // The sanitizer build proves that nothing leaks and nothing is freed twice.
   SplinePath* path = makePath({timed(100, 100, 5), point(200, 150), timed(300, 100)});
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
-  ASSERT_EQ(pathBuildFieldTables(path, 6), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
+  ASSERT_EQ(pathBuildFieldTables(path, 6, testFrame()), 0);
   EXPECT_EQ(pathFree(path), 0);
   EXPECT_EQ(hostSession().errorsLogged, 0);
 }
 
 TEST_F(SplinePathTest, ClearSegmentsEmptiesThePolyline) {
   PathGuard path(makePath({timed(100, 100, 5), point(200, 150), timed(300, 100)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 2);
   pathClearSegments(path);
   EXPECT_EQ(lstCount(&path->segments), 0);
@@ -54,28 +54,28 @@ TEST_F(SplinePathTest, ClearSegmentsEmptiesThePolyline) {
 
 TEST_F(SplinePathTest, UsablePathsPass) {
   PathGuard one(makePath({timed(360, 288)}));
-  EXPECT_EQ(pathValidate(one), 0);
+  EXPECT_EQ(pathValidate(one, testFrame()), 0);
   PathGuard curve(makePath({timed(0, 0, 10), point(719, 575), point(100, 500), timed(50, 50)}));
-  EXPECT_EQ(pathValidate(curve), 0);
+  EXPECT_EQ(pathValidate(curve, testFrame()), 0);
   PathGuard lines(makePath({timed(0, 0, 10, 2), timed(700, 0, 10, 2), timed(700, 500)}));
-  EXPECT_EQ(pathValidate(lines), 0);
+  EXPECT_EQ(pathValidate(lines, testFrame()), 0);
   EXPECT_EQ(hostSession().errorsLogged, 0);
 }
 
 TEST_F(SplinePathTest, NullOrEmptyPathIsRejected) {
-  EXPECT_EQ(pathValidate(nullptr), -1);
+  EXPECT_EQ(pathValidate(nullptr, testFrame()), -1);
   PathGuard empty(pathNew());
-  EXPECT_EQ(pathValidate(empty), -1);
+  EXPECT_EQ(pathValidate(empty, testFrame()), -1);
   EXPECT_EQ(hostSession().errorsLogged, 2);
 }
 
 TEST_F(SplinePathTest, PathPointFirstOrLastIsRejected) {
   PathGuard first(makePath({point(100, 100), timed(200, 200)}));
-  EXPECT_EQ(pathValidate(first), -1);
+  EXPECT_EQ(pathValidate(first, testFrame()), -1);
   PathGuard last(makePath({timed(100, 100, 5), point(200, 200)}));
-  EXPECT_EQ(pathValidate(last), -1);
+  EXPECT_EQ(pathValidate(last, testFrame()), -1);
   PathGuard alone(makePath({point(100, 100)}));
-  EXPECT_EQ(pathValidate(alone), -1);
+  EXPECT_EQ(pathValidate(alone, testFrame()), -1);
   EXPECT_EQ(hostSession().errorsLogged, 3);
   EXPECT_NE(hostLog().find("error splpath:"), std::string::npos);
 }
@@ -94,22 +94,34 @@ TEST_F(SplinePathTest, BoundsReachOneFrameBeyondEachEdge) {
   };
   for (const Case& c : cases) {
     PathGuard path(makePath({timed(100, 100, 10), timed(c.x, c.y)}));
-    EXPECT_EQ(pathValidate(path), c.expected) << c.x << ", " << c.y;
+    EXPECT_EQ(pathValidate(path, testFrame()), c.expected) << c.x << ", " << c.y;
     // A path point out of bounds counts as much as a key.
     PathGuard withPoint(makePath({timed(100, 100, 10), point(c.x, c.y), timed(200, 200)}));
-    EXPECT_EQ(pathValidate(withPoint), c.expected) << c.x << ", " << c.y;
+    EXPECT_EQ(pathValidate(withPoint, testFrame()), c.expected) << c.x << ", " << c.y;
   }
+}
+
+TEST_F(SplinePathTest, BoundsFollowTheFrameGivenNotTheComposition) {
+  // The composition says 720 x 576; the frame passed in decides alone.
+  PathGuard path(makePath({timed(100, 100, 10), timed(3000, 1500)}));
+  EXPECT_EQ(pathValidate(path, {720, 576}), -1);
+  EXPECT_EQ(pathValidate(path, {1920, 1080}), 0);
+  EXPECT_EQ(pathBuildSegments(path, {1920, 1080}, mapping(0, 1.0, 0, 1.0)), 0);
+  EXPECT_EQ(pathBuildFieldTables(path, 11, {1920, 1080}), 0);
+  EXPECT_EQ(path->fieldX[21], 3000.0);
+  EXPECT_EQ(pathBuildFieldTables(path, 11, {720, 576}), -1);
+  EXPECT_EQ(path->fieldX[21], 3000.0);  // a failed build keeps the old tables
 }
 
 TEST_F(SplinePathTest, StraightLineIntoPathPointIsRejected) {
   PathGuard bad(makePath({timed(100, 100, 10, 2), point(200, 200), timed(300, 100)}));
-  EXPECT_EQ(pathValidate(bad), -1);
+  EXPECT_EQ(pathValidate(bad, testFrame()), -1);
   // A path point's own segment type does not matter, nor a line between timed keys.
   PathGuard pointLine(
       makePath({timed(100, 100, 10), {kKeyPathPoint, 200, 200, 2}, point(250, 250), timed(300, 100)}));
-  EXPECT_EQ(pathValidate(pointLine), 0);
+  EXPECT_EQ(pathValidate(pointLine, testFrame()), 0);
   PathGuard keyLine(makePath({timed(100, 100, 10, 2), timed(300, 100, 10), point(400, 400), timed(500, 100)}));
-  EXPECT_EQ(pathValidate(keyLine), 0);
+  EXPECT_EQ(pathValidate(keyLine, testFrame()), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -245,7 +257,7 @@ void expectBounds(PathSegment* s) {
 
 TEST_F(SplinePathTest, OneNodeIsOneMappedPoint) {
   PathGuard path(makePath({timed(300, 200)}));
-  ASSERT_EQ(pathBuildSegments(path, 10, 2.0, 20, 4.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(10, 2.0, 20, 4.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 1);
   PathSegment* s = segmentAt(path, 0);
   ASSERT_EQ(s->pointCount, 1);
@@ -260,7 +272,7 @@ TEST_F(SplinePathTest, OneNodeIsOneMappedPoint) {
 TEST_F(SplinePathTest, TwoNodesAlwaysGiveOneStraightSegment) {
   // segmentType 1 (curve) on the first node does not matter with two nodes.
   PathGuard path(makePath({timed(100, 100, 10, 1), timed(400, 500)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 1);
   PathSegment* s = segmentAt(path, 0);
   // Chord 500: n = 100, 101 points on the line, ends exact.
@@ -279,20 +291,20 @@ TEST_F(SplinePathTest, TwoNodesAlwaysGiveOneStraightSegment) {
 TEST_F(SplinePathTest, ShortStraightSegmentIsItsEndPoint) {
   // Chord 4.9 preview pixels: n = 4 / 5 = 0, the single point E.
   PathGuard path(makePath({timed(100, 100, 10), timed(104.9, 100)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   PathSegment* s = segmentAt(path, 0);
   ASSERT_EQ(s->pointCount, 1);
   EXPECT_EQ(s->xs[0], 104.9);
   // Chord 9.99: n = 9 / 5 = 1, the two end points.
   PathGuard two(makePath({timed(100, 100, 10), timed(109.99, 100)}));
-  ASSERT_EQ(pathBuildSegments(two, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(two, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   ASSERT_EQ(segmentAt(two, 0)->pointCount, 2);
 }
 
 TEST_F(SplinePathTest, CurveOfFourPixelsHoldsP1) {
   // Preview scale 2: nodes 8 frame pixels apart are 4 preview pixels apart.
   PathGuard path(makePath({timed(100, 100, 10), point(108, 100), timed(300, 200)}));
-  ASSERT_EQ(pathBuildSegments(path, 5, 2.0, 7, 2.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(5, 2.0, 7, 2.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 2);
   PathSegment* s = segmentAt(path, 0);
   ASSERT_EQ(s->pointCount, 1);
@@ -303,7 +315,7 @@ TEST_F(SplinePathTest, CurveOfFourPixelsHoldsP1) {
 
 TEST_F(SplinePathTest, CurveSegmentsSampleEveryFivePixels) {
   PathGuard path(makePath({timed(100, 100, 10), point(300, 100), timed(300, 400)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 2);
   // Chords 200 and 300: 41 and 61 points at s = i / n.
   PathSegment* first = segmentAt(path, 0);
@@ -326,7 +338,7 @@ TEST_F(SplinePathTest, CurveSegmentsSampleEveryFivePixels) {
 
 TEST_F(SplinePathTest, CollinearEvenlySpacedNodesStayOnTheLine) {
   PathGuard path(makePath({timed(100, 100, 10), point(200, 150), point(300, 200), timed(400, 250)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 3);
   for (int32_t k = 0; k < 3; ++k) {
     PathSegment* s = segmentAt(path, k);
@@ -339,7 +351,7 @@ TEST_F(SplinePathTest, CollinearEvenlySpacedNodesStayOnTheLine) {
 TEST_F(SplinePathTest, CurveLeavingAStraightLineKeepsItsDirection) {
   // A straight line from (100, 100) to (300, 200), then a curve bending away to (500, 100).
   PathGuard path(makePath({timed(100, 100, 10, 2), timed(300, 200, 10, 1), timed(500, 100)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 2);
   PathSegment* line = segmentAt(path, 0);
   PathSegment* curve = segmentAt(path, 1);
@@ -367,7 +379,7 @@ TEST_F(SplinePathTest, CurveLeavingAStraightLineKeepsItsDirection) {
 
 TEST_F(SplinePathTest, StraightSegmentsAmongCurves) {
   PathGuard path(makePath({timed(100, 100, 10), point(200, 300), timed(300, 100, 10, 2), timed(600, 100)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   ASSERT_EQ(lstCount(&path->segments), 3);
   PathSegment* line = segmentAt(path, 2);
   ASSERT_EQ(line->pointCount, 61);
@@ -377,7 +389,7 @@ TEST_F(SplinePathTest, StraightSegmentsAmongCurves) {
 TEST_F(SplinePathTest, PreviewMappingAppliesToTheCurve) {
   // The polyline is built from the mapped nodes: px = x / scale + inset.
   PathGuard path(makePath({timed(90, 60, 10), point(390, 360), timed(690, 60)}));
-  ASSERT_EQ(pathBuildSegments(path, 213, 1.5, 120, 3.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(213, 1.5, 120, 3.0)), 0);
   PathSegment* s = segmentAt(path, 1);
   EXPECT_EQ(s->xs[0], 390.0 / 1.5 + 213);
   EXPECT_EQ(s->ys[0], 360.0 / 3.0 + 120);
@@ -393,12 +405,12 @@ TEST_F(SplinePathTest, PreviewMappingAppliesToTheCurve) {
 
 TEST_F(SplinePathTest, UnusableNodesLeaveTheOldPolyline) {
   PathGuard path(makePath({timed(100, 100, 10), point(200, 300), timed(300, 100)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
   PathSegment* before0 = segmentAt(path, 0);
   PathSegment* before1 = segmentAt(path, 1);
   const std::vector<double> xs = tableOf(before0->xs, before0->pointCount);
   nodeAt(path, 2)->x = 5000;  // outside the allowed area
-  EXPECT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), -1);
+  EXPECT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), -1);
   EXPECT_EQ(hostSession().errorsLogged, 1);
   EXPECT_NE(hostLog().find("error splpath:"), std::string::npos);
   ASSERT_EQ(lstCount(&path->segments), 2);
@@ -409,8 +421,8 @@ TEST_F(SplinePathTest, UnusableNodesLeaveTheOldPolyline) {
 
 TEST_F(SplinePathTest, RebuildingReplacesThePolyline) {
   PathGuard path(makePath({timed(100, 100, 10), point(200, 300), timed(300, 100)}));
-  ASSERT_EQ(pathBuildSegments(path, 0, 1.0, 0, 1.0), 0);
-  ASSERT_EQ(pathBuildSegments(path, 0, 2.0, 0, 2.0), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 1.0, 0, 1.0)), 0);
+  ASSERT_EQ(pathBuildSegments(path, testFrame(), mapping(0, 2.0, 0, 2.0)), 0);
   EXPECT_EQ(lstCount(&path->segments), 2);
   EXPECT_EQ(segmentAt(path, 0)->xs[0], 50.0);
 }

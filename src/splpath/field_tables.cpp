@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "composition.h"
-#include "host/ug.h"
 #include "splpath/path_internal.h"
 
 namespace {
@@ -82,18 +81,16 @@ void writeCurve(const PathNode* key, int32_t pathPoints, const PathNode* key2, i
 
 }  // namespace
 
-int32_t pathBuildFieldTables(SplinePath* path, int32_t frames) {
+int32_t pathBuildFieldTables(SplinePath* path, int32_t frames, FrameSize frame) {
   if (frames <= 0) {
     SPLPATH_ERROR("the layer's time range holds no fields (%d frames)", frames);
     return -1;
   }
-  if (pathValidate(path) != 0) return -1;
+  if (pathValidate(path, frame) != 0) return -1;
 
-  ugBusyPointer();
   const int64_t entries = 2 * static_cast<int64_t>(frames);
   if (entries > std::numeric_limits<int32_t>::max()) {
     SPLPATH_ERROR("too many fields for a motion path (%d frames)", frames);
-    ugStandardPointer();
     return -1;
   }
   auto* xs = static_cast<double*>(std::calloc(static_cast<size_t>(entries), sizeof(double)));
@@ -102,7 +99,6 @@ int32_t pathBuildFieldTables(SplinePath* path, int32_t frames) {
     std::free(xs);
     std::free(ys);
     SPLPATH_ERROR("out of memory for the positions of %d frames", frames);
-    ugStandardPointer();
     return -1;
   }
 
@@ -146,6 +142,5 @@ int32_t pathBuildFieldTables(SplinePath* path, int32_t frames) {
   path->fieldY = ys;
   path->fieldCount = static_cast<int32_t>(entries);
   path->fieldsWritten = static_cast<int32_t>(std::min(out.w, entries));
-  ugStandardPointer();
   return 0;
 }

@@ -1,8 +1,7 @@
-// Building a layer's path from its keys and rebuilding paths.
+// Building a layer's path nodes from its keys.
 #include <cstdlib>
-#include <limits>
 
-#include "montavo3.h"
+#include "composition.h"
 #include "splpath/path_internal.h"
 
 namespace {
@@ -27,17 +26,6 @@ void moveBuiltParts(SplinePath* from, SplinePath* to) {
   to->fieldsWritten = from->fieldsWritten;
   from->fieldX = from->fieldY = nullptr;
   from->fieldCount = from->fieldsWritten = 0;
-}
-
-int32_t rebuildWithGeometry(Layer* layer, const PreviewGeometry& geometry) {
-  const int32_t built = buildPathNodes(layer);
-  if (built != 0) return built;
-  pathBuildSegments(layer->path, geometry.insetX, geometry.scaleX, geometry.insetY,
-                    geometry.scaleY);
-  int64_t frames = static_cast<int64_t>(layer->endFrame) - layer->startFrame + 1;
-  if (frames > std::numeric_limits<int32_t>::max()) frames = std::numeric_limits<int32_t>::max();
-  if (frames < 0) frames = 0;
-  return pathBuildFieldTables(layer->path, static_cast<int32_t>(frames));
 }
 
 }  // namespace
@@ -79,19 +67,4 @@ int32_t buildPathNodes(Layer* layer) {
   }
   layer->path = path;
   return 0;
-}
-
-int32_t rebuildLayerPath(Layer* layer) {
-  const PreviewGeometry* geometry = computePreviewGeometry();
-  if (!layer) {
-    SPLPATH_ERROR("no layer to rebuild the path of");
-    return -1;
-  }
-  return rebuildWithGeometry(layer, *geometry);
-}
-
-void rebuildAllPaths() {
-  const PreviewGeometry geometry = *computePreviewGeometry();
-  for (ListNode* link = lstFirst(&gComposition.layers); link; link = lstNext(link))
-    rebuildWithGeometry(reinterpret_cast<Layer*>(link), geometry);
 }

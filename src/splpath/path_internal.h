@@ -54,7 +54,7 @@ int32_t curveControlPoints(const PathNode* node, const NodeMap& map, PathPoint o
 
 // The validation rules of pathValidate without logging: null when the path is usable,
 // else the reason.
-const char* pathProblem(const SplinePath* path);
+const char* pathProblem(const SplinePath* path, FrameSize frame);
 
 // Ease accelerations (easedLine, step 4): (f / 100) / r for ease 2,
 // (f / 50) / r for 3, (f / 25) / r for 4, else 0.

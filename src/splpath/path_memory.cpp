@@ -1,13 +1,12 @@
 // Allocation and release of paths and their parts.
 #include <cstdlib>
 
-#include "operator_log.h"
-#include "splpath.h"
+#include "splpath/path_internal.h"
 
 SplinePath* pathNew() {
   auto* path = static_cast<SplinePath*>(std::calloc(1, sizeof(SplinePath)));
   if (!path) {
-    MO3_LOG(kLogError, "splpath", "out of memory for a motion path");
+    SPLPATH_ERROR("out of memory for a motion path");
     return nullptr;
   }
   lstInit(&path->nodes);
@@ -27,7 +26,7 @@ void pathClearSegments(SplinePath* path) {
 
 int32_t pathFree(SplinePath* path) {
   if (!path) {
-    MO3_LOG(kLogError, "splpath", "no path to free");
+    SPLPATH_ERROR("no path to free");
     return -1;
   }
   while (ListNode* node = lstFirst(&path->nodes)) {

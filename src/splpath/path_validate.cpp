@@ -1,16 +1,16 @@
 // Whether a node list can be turned into a path.
-#include "montavo3.h"
+#include "composition.h"
 #include "splpath/path_internal.h"
 
-const char* pathProblem(const SplinePath* path) {
+const char* pathProblem(const SplinePath* path, FrameSize frame) {
   if (!path) return "no path";
   const PathNode* first = firstNode(path);
   const auto* last = reinterpret_cast<const PathNode*>(lstLast(&path->nodes));
   if (!first || !last) return "the path has no nodes";
   if (first->kind != kKeyTimed) return "the first node is not a timed key";
   if (last->kind != kKeyTimed) return "the last node is not a timed key";
-  const double width = gComposition.frameWidth;
-  const double height = gComposition.frameHeight;
+  const double width = frame.width;
+  const double height = frame.height;
   for (const PathNode* node = first; node; node = nextNode(node)) {
     // Negated comparisons, so that a NaN position counts as outside.
     if (!(node->x >= -width && node->x <= 2.0 * width - 1.0) ||
@@ -23,8 +23,8 @@ const char* pathProblem(const SplinePath* path) {
   return nullptr;
 }
 
-int32_t pathValidate(const SplinePath* path) {
-  if (const char* problem = pathProblem(path)) {
+int32_t pathValidate(const SplinePath* path, FrameSize frame) {
+  if (const char* problem = pathProblem(path, frame)) {
     SPLPATH_ERROR("unusable motion path: %s", problem);
     return -1;
   }

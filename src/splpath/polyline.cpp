@@ -96,10 +96,10 @@ PathSegment* curvePiece(const PathPoint points[4]) {
 
 }  // namespace
 
-int32_t pathBuildSegments(SplinePath* path, int32_t xInset, double xScale, int32_t yInset,
-                          double yScale) {
-  if (pathValidate(path) != 0) return -1;
-  const NodeMap map{false, static_cast<double>(xInset), xScale, static_cast<double>(yInset), yScale};
+int32_t pathBuildSegments(SplinePath* path, FrameSize frame, const PreviewGeometry& geometry) {
+  if (pathValidate(path, frame) != 0) return -1;
+  const NodeMap map{false, static_cast<double>(geometry.insetX), geometry.scaleX,
+                    static_cast<double>(geometry.insetY), geometry.scaleY};
 
   // Built aside and swapped in whole, so that running out of memory keeps the old one.
   ListHeader built;

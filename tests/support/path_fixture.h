@@ -14,6 +14,8 @@
 
 #include "composition.h"
 #include "core/session.h"
+#include "geometry/preview_geometry.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "splpath.h"
@@ -83,6 +85,19 @@ inline std::string useTestFrame(int32_t width, int32_t height, uint32_t effectFr
   gComposition.frameAspect = 1000;
   gComposition.effectFrames = effectFrames;
   return home;
+}
+
+// The frame of the composition useTestFrame set up.
+inline FrameSize testFrame() { return {gComposition.frameWidth, gComposition.frameHeight}; }
+
+// A preview geometry that maps frame pixels by px = x / scaleX + insetX.
+inline PreviewGeometry mapping(int16_t insetX, double scaleX, int16_t insetY, double scaleY) {
+  PreviewGeometry g{};
+  g.insetX = insetX;
+  g.scaleX = scaleX;
+  g.insetY = insetY;
+  g.scaleY = scaleY;
+  return g;
 }
 
 struct KeySpec {

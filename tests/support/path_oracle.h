@@ -82,9 +82,9 @@ inline double acceleration(int32_t ease, double f, double r) {
 
 // The per-field positions of pathBuildFieldTables, written into xs and ys (2 x frames
 // entries, zero where nothing is written). -1 where the unit gives -1 for bad input.
-inline int32_t buildFieldTables(const SplinePath* path, int32_t frames, std::vector<double>* xs,
-                                std::vector<double>* ys) {
-  if (frames <= 0 || pathValidate(path) != 0) return -1;
+inline int32_t buildFieldTables(const SplinePath* path, int32_t frames, FrameSize frame,
+                                std::vector<double>* xs, std::vector<double>* ys) {
+  if (frames <= 0 || pathValidate(path, frame) != 0) return -1;
   const int64_t entries = 2 * static_cast<int64_t>(frames);
   xs->assign(entries, 0.0);
   ys->assign(entries, 0.0);

@@ -1,9 +1,9 @@
 #include "archives/archive_change.h"
 
 #include "model/key_nodes.h"
+#include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
-#include "splpath.h"
 
 bool startArchiveChange() {
   if (pushUndo() != 0) return false;

@@ -8,11 +8,11 @@
 #include "lifecycle/host_facts.h"
 #include "lifecycle/lifecycle.h"
 #include "model/effect_length.h"
+#include "model/layer_paths.h"
 #include "montavo3.h"
 #include "operator_log.h"
 #include "render/render_state.h"
 #include "settings/settings_file.h"
-#include "splpath.h"
 
 namespace {
 

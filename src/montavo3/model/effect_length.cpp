@@ -4,6 +4,7 @@
 
 #include "model/key_nodes.h"
 #include "model/key_ops.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "operator_log.h"

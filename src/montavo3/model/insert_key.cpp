@@ -2,10 +2,10 @@
 
 #include "model/key_nodes.h"
 #include "model/key_ops.h"
+#include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "splpath.h"
 
 namespace {
 

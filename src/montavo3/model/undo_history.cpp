@@ -4,6 +4,7 @@
 
 #include "format/fields.h"
 #include "model/key_nodes.h"
+#include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "operator_log.h"

@@ -1,8 +1,10 @@
 // The mapping between frame pixels and the editor's preview picture.
+#include "geometry/preview_geometry.h"
+
 #include "host/op.h"
 #include "host/ug.h"
 #include "montavo3.h"
-#include "splpath/path_internal.h"
+#include "operator_log.h"
 
 PreviewGeometry gPreviewGeometry;
 
@@ -13,8 +15,8 @@ const PreviewGeometry* computePreviewGeometry() {
   g.previewHeight = static_cast<int16_t>(c.frameHeight);
   if (opCalcDims(&g.previewWidth, &g.previewHeight, c.frameAspect, ugGetScreenWidth(),
                  ugGetScreenHeight(), ugGetPixelAspect(), 4) != 0)
-    SPLPATH_ERROR("cannot fit a %dx%d frame (aspect %d) to the screen", c.frameWidth,
-                  c.frameHeight, c.frameAspect);
+    MO3_LOG(kLogError, "splpath", "cannot fit a %dx%d frame (aspect %d) to the screen",
+            c.frameWidth, c.frameHeight, c.frameAspect);
   // A preview without pixels (no frame size known yet) maps one to one.
   g.scaleX = g.previewWidth > 0 ? static_cast<double>(c.frameWidth) / g.previewWidth : 1.0;
   g.scaleY = g.previewHeight > 0 ? static_cast<double>(c.frameHeight) / g.previewHeight : 1.0;
