@@ -5,12 +5,15 @@
 
 #include <cstring>
 
-#include "support/disc_brush.h"
 #include "host/gx.h"
 #include "host/ug.h"
 #include "look/look.h"
+#include "montavo3.h"
 #include "output_check.h"
-#include "render/render_state.h"
+#include "support/disc_brush.h"
+
+// The operator state the benchmarks hand to the module, as its entry point would.
+OperatorState benchState;
 
 namespace {
 
@@ -86,7 +89,7 @@ void BM_BoxBlurThreeChannels(benchmark::State& state) {
 BENCHMARK(BM_BoxBlurThreeChannels)->Arg(1)->Arg(8)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 void BM_LookChain(benchmark::State& state) {
-  gRender.borderBrush = discBrush(64);
+  benchState.render.borderBrush = discBrush(64);
   Layer layer{};
   layer.borderOn = 1;
   layer.borderType = 2;
@@ -103,7 +106,8 @@ void BM_LookChain(benchmark::State& state) {
   // One pass of the chain over the picture, which it takes; when `check`, its masked
   // picture and its shadow are compared with their references.
   auto pass = [&](Image* picture, bool check) {
-    const BorderedPicture bordered = addBorder(picture, shapeMask(picture, &layer), &layer);
+    const BorderedPicture bordered =
+        addBorder(picture, shapeMask(picture, &layer), &layer, benchState.render.borderBrush);
     const int32_t s = softEdgeLimit(&layer, bordered.picture->width, bordered.picture->height);
     Image* shrunk = nullptr;
     Image* mask = softenMask(bordered.shape, s, &shrunk);
@@ -125,8 +129,8 @@ void BM_LookChain(benchmark::State& state) {
     pass(picture, false);
   }
   opFreeImage(source);
-  opFreeImage(gRender.borderBrush);
-  gRender.borderBrush = nullptr;
+  opFreeImage(benchState.render.borderBrush);
+  benchState.render.borderBrush = nullptr;
 }
 BENCHMARK(BM_LookChain)->Unit(benchmark::kMicrosecond);
 

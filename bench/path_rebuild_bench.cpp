@@ -26,6 +26,9 @@
 #include "splpath.h"
 #include "support/path_oracle.h"
 
+// The operator state the benchmarks hand to the module, as its entry point would.
+OperatorState benchState;
+
 namespace {
 
 constexpr int32_t kFrames = 1500;
@@ -38,11 +41,11 @@ struct KeyAt {
 };
 
 Layer* makeBenchLayer(const std::vector<KeyAt>& keys) {
-  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
+  Layer* layer = newLayer(benchState.composition, kSourceColour, nullptr);
   layer->startFrame = 0;
   layer->endFrame = kFrames - 1;
   for (const KeyAt& k : keys) {
-    Keyframe* key = newKeyframe(gComposition, layer);
+    Keyframe* key = newKeyframe(benchState.composition, layer);
     key->kind = k.kind;
     key->x = k.x;
     key->y = k.y;
@@ -83,17 +86,17 @@ void setUp() {
   if (done) return;
   done = true;
   hostResetSession();
-  gComposition.frameWidth = 1920;
-  gComposition.frameHeight = 1080;
-  gComposition.frameAspect = 1000;
-  gComposition.effectFrames = kFrames;
+  benchState.composition.frameWidth = 1920;
+  benchState.composition.frameHeight = 1080;
+  benchState.composition.frameAspect = 1000;
+  benchState.composition.effectFrames = kFrames;
 }
 
 // The rebuild with the plain per-field walk for the tables.
 int32_t rebuildPerField(Layer* layer, std::vector<double>* xs, std::vector<double>* ys) {
-  const PreviewGeometry* g = computePreviewGeometry();
+  const PreviewGeometry* g = computePreviewGeometry(&benchState);
   if (buildPathNodes(layer) != 0) return -1;
-  const FrameSize frame{gComposition.frameWidth, gComposition.frameHeight};
+  const FrameSize frame{benchState.composition.frameWidth, benchState.composition.frameHeight};
   pathBuildSegments(layer->path, frame, *g);
   return oracle::buildFieldTables(layer->path, layer->endFrame - layer->startFrame + 1, frame, xs,
                                   ys);
@@ -102,7 +105,8 @@ int32_t rebuildPerField(Layer* layer, std::vector<double>* xs, std::vector<doubl
 // Both rebuilds must give the same positions before either is timed.
 bool sameResult(Layer* layer) {
   std::vector<double> xs, ys;
-  if (rebuildPerField(layer, &xs, &ys) != 0 || rebuildLayerPath(layer) != 0) return false;
+  if (rebuildPerField(layer, &xs, &ys) != 0 || rebuildLayerPath(&benchState, layer) != 0)
+    return false;
   const SplinePath* path = layer->path;
   if (path->fieldCount != static_cast<int32_t>(xs.size())) return false;
   for (int32_t i = 0; i < path->fieldCount; ++i)
@@ -122,7 +126,8 @@ void rebuild(benchmark::State& state, Layer* (*make)(), bool forward) {
   }
   std::vector<double> xs, ys;
   for (auto _ : state) {
-    const int32_t result = forward ? rebuildLayerPath(layer) : rebuildPerField(layer, &xs, &ys);
+    const int32_t result =
+        forward ? rebuildLayerPath(&benchState, layer) : rebuildPerField(layer, &xs, &ys);
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }

@@ -22,10 +22,12 @@
 #include "montavo3.h"
 #include "output_check.h"
 #include "render/field_output.h"
-#include "render/render_state.h"
 #include "sources/clip_frames.h"
 #include "splpath.h"
 #include "support/media_files.h"
+
+// The operator state the benchmarks hand to the module, as its entry point would.
+OperatorState benchState;
 
 namespace {
 
@@ -85,7 +87,7 @@ std::string benchClip(const std::string& source) {
 }
 
 void setUpProject(Look look = Look::kPlain) {
-  resetModuleState();
+  resetOperatorState(&benchState);
   hostResetSession();
   hostSetHome(std::filesystem::temp_directory_path().string());
   HostSession& s = hostSession();
@@ -94,7 +96,7 @@ void setUpProject(Look look = Look::kPlain) {
               {4099, "Mandelbrot", benchClip("mandelbrot"), kFrames},
               {4100, "RGB", benchClip("rgbtestsrc"), kFrames},
               {4101, "Test card", benchClip("testsrc"), kFrames}};
-  Composition& c = gComposition;
+  Composition& c = benchState.composition;
   c.frameWidth = 1920;
   c.frameHeight = 1080;
   c.frameAspect = 1000;
@@ -102,11 +104,11 @@ void setUpProject(Look look = Look::kPlain) {
   c.backgroundType = kBackgroundClip;
   c.backgroundClipId = 4097;
   for (const LayerSpec& layerPlan : kLayers) {
-    Layer* layer = newLayer(gComposition, kSourceClip, u"Clip");
+    Layer* layer = newLayer(benchState.composition, kSourceClip, u"Clip");
     layer->sourceClipId = static_cast<int32_t>(layerPlan.clip);
     if (look == Look::kFull) giveLook(layer);
     for (const KeySpec& k : layerPlan.keys) {
-      Keyframe* key = newKeyframe(gComposition, layer);
+      Keyframe* key = newKeyframe(benchState.composition, layer);
       key->kind = k.kind;
       key->x = k.x;
       key->y = k.y;
@@ -119,18 +121,18 @@ void setUpProject(Look look = Look::kPlain) {
     }
     lstAddTail(&c.layers, &layer->link);
   }
-  rebuildAllPaths();
-  gRender.playbackMode = 1;
+  rebuildAllPaths(&benchState);
+  benchState.render.playbackMode = 1;
 }
 
 // Renders the 250 frames of the project set up, once per iteration, after checking one.
 void renderAllFrames(benchmark::State& state, uint64_t reference) {
-  Image* checked = renderFullFrame(2 * kCheckedFrame);
+  Image* checked = renderFullFrame(&benchState, 2 * kCheckedFrame);
   outputIsReference(state, checked, reference);
   opFreeImage(checked);
   for (auto _ : state) {
     for (uint32_t frame = 0; frame < kFrames; ++frame) {
-      Image* picture = renderFullFrame(2 * frame);
+      Image* picture = renderFullFrame(&benchState, 2 * frame);
       if (!picture) {
         state.SkipWithError("a frame failed to render");
         break;
@@ -145,23 +147,23 @@ void renderAllFrames(benchmark::State& state, uint64_t reference) {
 void BM_Render4Pip(benchmark::State& state) {
   setUpProject();
   renderAllFrames(state, kPlainFrame);
-  resetModuleState();
+  resetOperatorState(&benchState);
 }
 BENCHMARK(BM_Render4Pip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The border brush comes from the image table, as a render's preparation makes it.
 void BM_Render4PipLook(benchmark::State& state) {
   setUpProject(Look::kFull);
-  gRender.images = resLoadImages("montavo3");
-  if (makeBorderBrush(gRender.images) != 0) {
+  benchState.render.images = resLoadImages("montavo3");
+  if (makeBorderBrush(&benchState, benchState.render.images) != 0) {
     state.SkipWithError("no border brush");
   } else {
     renderAllFrames(state, kLookFrame);
   }
-  releaseBorderBrush();
-  resFreeImages(gRender.images);
-  gRender.images = nullptr;
-  resetModuleState();
+  releaseBorderBrush(&benchState);
+  resFreeImages(benchState.render.images);
+  benchState.render.images = nullptr;
+  resetOperatorState(&benchState);
 }
 BENCHMARK(BM_Render4PipLook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -174,7 +176,8 @@ void BM_HostShareOf4Pip(benchmark::State& state) {
     for (uint32_t frame = 0; frame < kFrames; ++frame) {
       opFreeImage(opAllocImage(1920, 1080, kImageYUVA, 0));
       for (const uint32_t clip : {4097u, 4098u, 4099u, 4100u, 4101u}) {
-        Image* picture = fetchClipFrame(clipFieldAt(findClipById(clip), 2 * frame), 1920, 1080, 0);
+        Image* picture =
+            fetchClipFrame(&benchState, clipFieldAt(findClipById(clip), 2 * frame), 1920, 1080, 0);
         if (clip != 4097u) opFreeImage(scaledCopy(picture, 640, 360));
         opFreeImage(picture);
       }
@@ -182,7 +185,7 @@ void BM_HostShareOf4Pip(benchmark::State& state) {
   }
   state.counters["frames_per_second"] =
       benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
-  resetModuleState();
+  resetOperatorState(&benchState);
 }
 BENCHMARK(BM_HostShareOf4Pip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -6,19 +6,22 @@
 #include "model/undo_history.h"
 #include "montavo3.h"
 
+// The operator state the benchmarks hand to the module, as its entry point would.
+OperatorState benchState;
+
 namespace {
 
 void buildComposition() {
-  resetModuleState();
-  Composition& c = gComposition;
+  resetOperatorState(&benchState);
+  Composition& c = benchState.composition;
   c.frameWidth = 1920;
   c.frameHeight = 1080;
   c.frameAspect = 1000;
   c.effectFrames = 250;
   for (int l = 0; l < 20; ++l) {
-    Layer* layer = newLayer(gComposition, kSourceClip, u"Clip");
+    Layer* layer = newLayer(benchState.composition, kSourceClip, u"Clip");
     for (int k = 0; k < 100; ++k) {
-      Keyframe* key = newKeyframe(gComposition, layer);
+      Keyframe* key = newKeyframe(benchState.composition, layer);
       key->frame = k * 2;
       key->x = static_cast<int16_t>(100 + 15 * k);
       key->y = static_cast<int16_t>(200 + 300 * (k % 2));
@@ -38,20 +41,20 @@ int64_t heapInUse() {
 
 // Heap that a full history of this composition holds, as the allocator counts it.
 double fullHistoryBytes() {
-  clearUndoHistories();
+  clearUndoHistories(&benchState);
   const int64_t before = heapInUse();
-  for (int i = 0; i < kUndoDepth; ++i) pushUndo();
+  for (int i = 0; i < kUndoDepth; ++i) pushUndo(&benchState);
   const int64_t bytes = heapInUse() - before;
-  clearUndoHistories();
+  clearUndoHistories(&benchState);
   return static_cast<double>(bytes);
 }
 
 // Once the history is full every push also frees the oldest snapshot.
 void BM_PushUndo(benchmark::State& state) {
   buildComposition();
-  for (auto _ : state) pushUndo();
+  for (auto _ : state) pushUndo(&benchState);
   state.counters["historyBytes"] = fullHistoryBytes();
-  resetModuleState();
+  resetOperatorState(&benchState);
 }
 BENCHMARK(BM_PushUndo)->Unit(benchmark::kMicrosecond);
 
@@ -60,12 +63,12 @@ void BM_RestoreUndo(benchmark::State& state) {
   buildComposition();
   for (auto _ : state) {
     state.PauseTiming();
-    pushUndo();
+    pushUndo(&benchState);
     state.ResumeTiming();
-    restoreUndo();
+    restoreUndo(&benchState);
   }
   state.counters["historyBytes"] = fullHistoryBytes();
-  resetModuleState();
+  resetOperatorState(&benchState);
 }
 BENCHMARK(BM_RestoreUndo)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,7 @@ class ArchiveFormat : public ::testing::Test {
     liveAtStart = hostSession().liveImages;
   }
   void TearDown() override {
-    resetModuleState();
+    resetOperatorState(&testState);
     EXPECT_EQ(hostSession().liveImages, liveAtStart);
   }
   std::string home;
@@ -136,8 +136,7 @@ TEST_F(ArchiveFormat, LayerRecordBetweenTwoProjects) {
   };
   const Stored stored[] = {{kKeyTimed, 100, {0, 0, 63, 47}},
                            {kKeyTimed, 150, {16, 12, 32, 24}},
-                           {kKeyPathPoint, 777, {-1, -1, -1, -1}},
-                           {kKeyTimed, 400, {-1, 5, 9, 9}}};
+                           {kKeyPathPoint, 777, {-1, -1, -1, -1}}, {kKeyTimed, 400, {-1, 5, 9, 9}}};
   for (const Stored& k : stored) {
     Keyframe* key = newKeyframe(wide, layer);
     ASSERT_NE(key, nullptr);
@@ -207,16 +206,16 @@ TEST_F(ArchiveFormat, KeyTimesNormalised) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
+    Layer* layer = newLayer(testState.composition, kSourceColour, nullptr);
     layer->startFrame = t.start;
     layer->endFrame = t.end;
     for (size_t i = 0; i < t.kinds.size(); ++i) {
-      Keyframe* key = newKeyframe(gComposition, layer);
+      Keyframe* key = newKeyframe(testState.composition, layer);
       key->kind = t.kinds[i];
       key->frame = t.frames[i];
       lstAddTail(&layer->keyframes, &key->link);
     }
-    normaliseKeyTimes(layer);
+    normaliseKeyTimes(&testState, layer);
     std::vector<int32_t> kinds, frames;
     for (ListNode* n = lstFirst(&layer->keyframes); n; n = lstNext(n)) {
       kinds.push_back(asKey(n)->kind);
@@ -249,16 +248,16 @@ TEST_F(ArchiveFormat, ArchiveNamesStayInTheirFolder) {
     char buffer[64] = {};
     std::memcpy(buffer, t.text.data(), t.text.size());
     std::string path = "untouched";
-    EXPECT_EQ(archiveFilePath(kMoveArchive, buffer, sizeof buffer, &path), t.usable);
+    EXPECT_EQ(archiveFilePath(&testState, kMoveArchive, buffer, sizeof buffer, &path), t.usable);
     if (t.usable) EXPECT_EQ(path, home + "/programs/montavo3/archives/move/" + t.text + ".mom");
     else EXPECT_EQ(path, "untouched");
   }
   char full[8];
   std::memset(full, 'a', sizeof full);  // no terminator
   std::string path;
-  EXPECT_FALSE(archiveFilePath(kCompositionArchive, full, sizeof full, &path));
+  EXPECT_FALSE(archiveFilePath(&testState, kCompositionArchive, full, sizeof full, &path));
   char ok[8] = "mix";
-  ASSERT_TRUE(archiveFilePath(kCompositionArchive, ok, sizeof ok, &path));
+  ASSERT_TRUE(archiveFilePath(&testState, kCompositionArchive, ok, sizeof ok, &path));
   EXPECT_EQ(path, home + "/programs/montavo3/archives/comp/mix.moc");
 }
 

@@ -76,7 +76,7 @@ void setCrop(Keyframe* key, int16_t left, int16_t top, int16_t right, int16_t bo
   key->cropRight = right;
   key->cropBottom = bottom;
 }
-Layer* layerAt(int n) { return asLayer(lstGetNth(&gComposition.layers, n)); }
+Layer* layerAt(int n) { return asLayer(lstGetNth(&testState.composition.layers, n)); }
 
 std::vector<int32_t> framesOf(const Layer* layer) {
   std::vector<int32_t> frames;
@@ -91,16 +91,16 @@ std::vector<int32_t> xsOf(const Layer* layer) {
 
 // A colour-area layer on frames start..end with timed keys at the frames and x positions.
 Layer* colourLayer(int32_t start, int32_t end, const std::vector<int32_t>& frames, const std::vector<int16_t>& xs) {
-  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
+  Layer* layer = newLayer(testState.composition, kSourceColour, nullptr);
   layer->startFrame = start;
   layer->endFrame = end;
   for (size_t i = 0; i < frames.size(); ++i) {
-    Keyframe* key = newKeyframe(gComposition, layer);
+    Keyframe* key = newKeyframe(testState.composition, layer);
     key->frame = frames[i];
     key->x = xs[i];
     lstAddTail(&layer->keyframes, &key->link);
   }
-  lstAddTail(&gComposition.layers, &layer->link);
+  lstAddTail(&testState.composition.layers, &layer->link);
   return layer;
 }
 
@@ -113,16 +113,16 @@ class Archives : public ::testing::Test {
     s.scenes = {{0x1001, "One", "pattern:bars", 100}, {0x1002, "Two", "pattern:gradient", 100}};
     s.activeScene = 0x1001;
     useFrame(720, 576, 100);
-    applyDefaultOptions(&gComposition);
-    ASSERT_EQ(createOperatorDirs(), 0);
-    gEditor.strings = resLoadStrings("montavo3");
-    ASSERT_NE(gEditor.strings, nullptr);
+    applyDefaultOptions(&testState.composition);
+    ASSERT_EQ(createOperatorDirs(&testState), 0);
+    testState.editor.strings = resLoadStrings("montavo3");
+    ASSERT_NE(testState.editor.strings, nullptr);
     liveAtStart = s.liveImages;
   }
   void TearDown() override {
-    resFreeStrings(gEditor.strings);
-    gEditor.strings = nullptr;
-    resetModuleState();
+    resFreeStrings(testState.editor.strings);
+    testState.editor.strings = nullptr;
+    resetOperatorState(&testState);
     EXPECT_EQ(hostSession().liveImages, liveAtStart);
     EXPECT_TRUE(guiState().answers.empty()) << "a requester that should have asked did not";
     guiReset();
@@ -134,19 +134,20 @@ class Archives : public ::testing::Test {
 
   // A new project: the frame and effect length, no layers, default background.
   static void newProject(int32_t width, int32_t height, uint32_t frames) {
-    freeAllLayers(&gComposition.layers);
-    clearUndoHistories();
+    freeAllLayers(&testState.composition.layers);
+    clearUndoHistories(&testState);
     useFrame(width, height, frames);
-    applyDefaultOptions(&gComposition);
-    gComposition.modified = 0;
+    applyDefaultOptions(&testState.composition);
+    testState.composition.modified = 0;
   }
 
   // Everything a load may change: the stored composition, the undo history, modified.
   std::string fingerprint() const {
     const std::string path = home + "/fingerprint.mo3";
-    storeSelectionPositions(&gComposition);
-    EXPECT_EQ(writeSettingsFile(&gComposition, path), 0);
-    return readFile(path) + std::to_string(lstCount(&gUndo.undoHistory)) + std::to_string(gComposition.modified);
+    storeSelectionPositions(&testState.composition);
+    EXPECT_EQ(writeSettingsFile(&testState.composition, path), 0);
+    return readFile(path) + std::to_string(lstCount(&testState.undo.undoHistory)) +
+           std::to_string(testState.composition.modified);
   }
 
   void writeStill(const std::string& relative, const char* size) {
@@ -169,7 +170,7 @@ TEST_F(Archives, CompositionKeepsRelativePlacesAndSizesInAnotherFrame) {
   Layer* clip = addLayer(kSourceClip, 2);
   clip->sourceClipId = 0x1002;
   setCrop(keyAt(clip, 2), 10, 20, 709, 555);
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   c.backgroundType = kBackgroundColour;
   c.backgroundColour = 0x51F05A9A;
   c.backgroundFit = 2;
@@ -177,7 +178,7 @@ TEST_F(Archives, CompositionKeepsRelativePlacesAndSizesInAnotherFrame) {
   c.panX = 5;
   c.panY = 7;
   answerFile("mix");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
   ASSERT_TRUE(fs::exists(comp("mix")));
 
   // What the archive held, for comparison once the composition is gone.
@@ -195,7 +196,7 @@ TEST_F(Archives, CompositionKeepsRelativePlacesAndSizesInAnotherFrame) {
   newProject(1920, 1080, 100);
   colourLayer(0, 99, {0, 99}, {1, 2});
   answerFile("mix");
-  loadCompositionArchive(kLoadReplace);
+  loadCompositionArchive(&testState, kLoadReplace);
 
   ASSERT_EQ(lstCount(&c.layers), 2);
   const double sx = 1920.0 / 720, sy = 1080.0 / 576;
@@ -239,7 +240,7 @@ TEST_F(Archives, CompositionKeepsRelativePlacesAndSizesInAnotherFrame) {
   EXPECT_EQ(c.panX, 5);
   EXPECT_EQ(c.panY, 7);
   EXPECT_EQ(c.modified, 1);
-  EXPECT_EQ(lstCount(&gUndo.undoHistory), 1);
+  EXPECT_EQ(lstCount(&testState.undo.undoHistory), 1);
   EXPECT_EQ(c.currentLayer, first);
   EXPECT_EQ(c.currentKeyframe, keyAt(first, 1));
   EXPECT_NE(first->path, nullptr);
@@ -250,12 +251,12 @@ TEST_F(Archives, ShorterEffectKeepsSpansInProportion) {
   colourLayer(20, 59, {20, 40, 59}, {100, 200, 300});
   colourLayer(0, 99, {0, 1, 98, 99}, {100, 200, 300, 400});
   answerFile("long");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
 
   newProject(720, 576, 50);
   answerFile("long");
-  loadCompositionArchive(kLoadReplace);
-  ASSERT_EQ(lstCount(&gComposition.layers), 3);
+  loadCompositionArchive(&testState, kLoadReplace);
+  ASSERT_EQ(lstCount(&testState.composition.layers), 3);
   EXPECT_EQ(layerAt(1)->startFrame, 0);
   EXPECT_EQ(layerAt(1)->endFrame, 49);
   EXPECT_EQ(framesOf(layerAt(1)), (std::vector<int32_t>{0, 25, 49}));
@@ -272,28 +273,28 @@ TEST_F(Archives, ReplaceAndAddModes) {
   colourLayer(0, 99, {0, 99}, {10, 20});
   colourLayer(0, 99, {0, 99}, {30, 40});
   answerFile("two");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
 
   newProject(720, 576, 100);
   colourLayer(0, 99, {0, 99}, {1, 2});
   answerFile("two");
-  loadCompositionArchive(kLoadAdd);
-  ASSERT_EQ(lstCount(&gComposition.layers), 3);
+  loadCompositionArchive(&testState, kLoadAdd);
+  ASSERT_EQ(lstCount(&testState.composition.layers), 3);
   EXPECT_EQ(xsOf(layerAt(1)), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(xsOf(layerAt(3)), (std::vector<int32_t>{30, 40}));
 
   answerFile("two");
-  loadCompositionArchive(kLoadReplace);
-  ASSERT_EQ(lstCount(&gComposition.layers), 2);
+  loadCompositionArchive(&testState, kLoadReplace);
+  ASSERT_EQ(lstCount(&testState.composition.layers), 2);
   EXPECT_EQ(xsOf(layerAt(1)), (std::vector<int32_t>{10, 20}));
-  EXPECT_EQ(lstCount(&gUndo.undoHistory), 2);
+  EXPECT_EQ(lstCount(&testState.undo.undoHistory), 2);
 }
 
 TEST_F(Archives, ApplyMotionReusesTheArchiveLayersInTurnWhenConfirmed) {
   colourLayer(0, 99, {0, 99}, {100, 200});
   colourLayer(0, 99, {0, 50, 99}, {300, 400, 500});
   answerFile("motions");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
 
   struct Case {
     const char* answer;  // to the reuse question
@@ -314,9 +315,9 @@ TEST_F(Archives, ApplyMotionReusesTheArchiveLayersInTurnWhenConfirmed) {
     text->sourceType = kSourceText;
     answerFile("motions");
     guiQueueAnswer("button", {t.answer});
-    loadCompositionArchive(kLoadApplyMotion);
+    loadCompositionArchive(&testState, kLoadApplyMotion);
 
-    ASSERT_EQ(lstCount(&gComposition.layers), 5);
+    ASSERT_EQ(lstCount(&testState.composition.layers), 5);
     EXPECT_EQ(xsOf(layerAt(1)), (std::vector<int32_t>{100, 200}));
     EXPECT_EQ(xsOf(layerAt(2)), (std::vector<int32_t>{300, 400, 500}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(xsOf(layerAt(i + 3)), t.thirdToFifth[i]) << "layer " << i + 3;
@@ -331,7 +332,7 @@ TEST_F(Archives, ApplyMotionReusesTheArchiveLayersInTurnWhenConfirmed) {
       EXPECT_EQ(framesOf(layer).back(), layer->endFrame);
     }
     EXPECT_EQ(layerAt(4)->sourceType, kSourceText);
-    EXPECT_EQ(gComposition.currentLayer, layerAt(1));
+    EXPECT_EQ(testState.composition.currentLayer, layerAt(1));
   }
   // The second archive layer's middle key sits half way through the second layer's span.
   EXPECT_EQ(keyAt(layerAt(2), 2)->frame, 10 + 56 / 2);
@@ -342,14 +343,14 @@ TEST_F(Archives, MoveAddedAsANewLayerSpansTheWholeEffect) {
   keyAt(layer, 2)->opacity = 99;
   keyAt(layer, 2)->angle = 30.5;
   answerFile("swing");
-  ASSERT_EQ(saveMoveArchive(layer), 0);
+  ASSERT_EQ(saveMoveArchive(&testState, layer), 0);
   ASSERT_TRUE(fs::exists(move("swing")));
 
   newProject(720, 576, 50);
   colourLayer(0, 49, {0, 49}, {1, 2});
   answerFile("swing");
-  loadMoveArchive(layerAt(1), 0);
-  ASSERT_EQ(lstCount(&gComposition.layers), 2);
+  loadMoveArchive(&testState, layerAt(1), 0);
+  ASSERT_EQ(lstCount(&testState.composition.layers), 2);
   const Layer* added = layerAt(2);
   EXPECT_EQ(added->startFrame, 0);
   EXPECT_EQ(added->endFrame, 49);
@@ -357,9 +358,9 @@ TEST_F(Archives, MoveAddedAsANewLayerSpansTheWholeEffect) {
   EXPECT_EQ(xsOf(added), (std::vector<int32_t>{100, 200, 300}));
   EXPECT_EQ(keyAt(added, 2)->opacity, 99);
   EXPECT_EQ(keyAt(added, 2)->angle, 30.5);
-  EXPECT_EQ(gComposition.currentLayer, added);
-  EXPECT_EQ(gComposition.currentKeyframe, keyAt(added, 1));
-  EXPECT_EQ(gComposition.modified, 1);
+  EXPECT_EQ(testState.composition.currentLayer, added);
+  EXPECT_EQ(testState.composition.currentKeyframe, keyAt(added, 1));
+  EXPECT_EQ(testState.composition.modified, 1);
 }
 
 TEST_F(Archives, MoveAppliedToTheCurrentLayerKeepsItsSpanAndLook) {
@@ -370,15 +371,15 @@ TEST_F(Archives, MoveAppliedToTheCurrentLayerKeepsItsSpanAndLook) {
   keyAt(mover, 1)->width = 200;
   keyAt(mover, 1)->height = 100;
   answerFile("arc");
-  ASSERT_EQ(saveMoveArchive(mover), 0);
+  ASSERT_EQ(saveMoveArchive(&testState, mover), 0);
 
   newProject(720, 576, 100);
   Layer* target = colourLayer(10, 30, {10, 30}, {1, 2});
   xcscpy(target->captionText, u"target");
   keyAt(target, 2)->cropLeft = 3;
   answerFile("arc");
-  loadMoveArchive(target, 1);
-  ASSERT_EQ(lstCount(&gComposition.layers), 1);
+  loadMoveArchive(&testState, target, 1);
+  ASSERT_EQ(lstCount(&testState.composition.layers), 1);
   EXPECT_EQ(target->startFrame, 10);
   EXPECT_EQ(target->endFrame, 30);
   EXPECT_EQ(xsOf(target), (std::vector<int32_t>{100, 200, 300}));
@@ -389,16 +390,16 @@ TEST_F(Archives, MoveAppliedToTheCurrentLayerKeepsItsSpanAndLook) {
   EXPECT_EQ(keyAt(target, 3)->cropLeft, -1);
   EXPECT_EQ(keyAt(target, 1)->keepAspect, 0);  // a colour area keeps no aspect
   EXPECT_EQ(std::u16string(target->captionText), u"target");
-  EXPECT_EQ(gComposition.currentLayer, target);
-  EXPECT_EQ(gComposition.currentKeyframe, keyAt(target, 1));
-  EXPECT_EQ(gComposition.currentFrame, 10);
+  EXPECT_EQ(testState.composition.currentLayer, target);
+  EXPECT_EQ(testState.composition.currentKeyframe, keyAt(target, 1));
+  EXPECT_EQ(testState.composition.currentFrame, 10);
   EXPECT_EQ(keyAt(target, 1)->width, 200);
 
   // A clip keeps its aspect: the 200 x 100 key is refitted to the frame's 5:4 inside it.
   Layer* clip = addLayer(kSourceClip, 1);
   clip->sourceClipId = 0x1001;
   answerFile("arc");
-  loadMoveArchive(clip, 1);
+  loadMoveArchive(&testState, clip, 1);
   const Keyframe* fitted = keyAt(clip, 1);
   EXPECT_EQ(fitted->keepAspect, 1);
   EXPECT_EQ(fitted->height, 100);
@@ -413,7 +414,7 @@ TEST_F(Archives, CropOfTheWholePictureIsStoredAsNone) {
   setCrop(keyAt(still, 1), 0, 0, 63, 47);
   setCrop(keyAt(still, 2), 8, 6, 39, 29);
   answerFile("crops");
-  ASSERT_EQ(saveMoveArchive(still), 0);
+  ASSERT_EQ(saveMoveArchive(&testState, still), 0);
 
   const std::string bytes = readFile(move("crops"));
   ASSERT_EQ(bytes.size(), 4 + kLayerFieldBytes + 4 + 2 * kKeyBytes);
@@ -424,7 +425,7 @@ TEST_F(Archives, CropOfTheWholePictureIsStoredAsNone) {
   EXPECT_EQ(f64At(bytes, secondCrop + 8), 48.0 / 6);   // top, of the source height
 
   answerFile("crops");
-  loadMoveArchive(nullptr, 0);
+  loadMoveArchive(&testState, nullptr, 0);
   const Layer* loaded = layerAt(2);
   EXPECT_EQ(keyAt(loaded, 1)->cropLeft, -1);
   EXPECT_EQ(keyAt(loaded, 1)->cropBottom, -1);
@@ -520,8 +521,8 @@ TEST_F(Archives, OlderVersionsLoadWithTheirDefaults) {
     newProject(720, 576, 100);
     writeHomeFile("/programs/montavo3/archives/comp/old.moc", oldArchive(t.version));
     answerFile("old");
-    loadCompositionArchive(kLoadReplace);
-    ASSERT_EQ(lstCount(&gComposition.layers), 1);
+    loadCompositionArchive(&testState, kLoadReplace);
+    ASSERT_EQ(lstCount(&testState.composition.layers), 1);
     const Layer* layer = layerAt(1);
     EXPECT_EQ(layer->screenBlend, t.screenBlend);
     EXPECT_EQ(layer->borderOn, t.borderOn);
@@ -546,7 +547,7 @@ TEST_F(Archives, OlderVersionsLoadWithTheirDefaults) {
     EXPECT_EQ(key->opacity, 200);
     EXPECT_EQ(key->angle, 45.0);
     EXPECT_EQ(key->extraTurns, 2u);
-    EXPECT_EQ(gComposition.backgroundColour, 0x10808077u);
+    EXPECT_EQ(testState.composition.backgroundColour, 0x10808077u);
   }
 }
 
@@ -566,8 +567,8 @@ TEST_F(Archives, StoredSpansAreKeptInsideTheEffect) {
     newProject(720, 576, 100);
     writeHomeFile("/programs/montavo3/archives/comp/span.moc", oldArchive(4, t.start, t.end));
     answerFile("span");
-    loadCompositionArchive(kLoadReplace);
-    ASSERT_EQ(lstCount(&gComposition.layers), 1);
+    loadCompositionArchive(&testState, kLoadReplace);
+    ASSERT_EQ(lstCount(&testState.composition.layers), 1);
     EXPECT_EQ(layerAt(1)->startFrame, t.startFrame);
     EXPECT_EQ(layerAt(1)->endFrame, t.endFrame);
     EXPECT_EQ(framesOf(layerAt(1)).front(), t.startFrame);
@@ -578,7 +579,7 @@ TEST_F(Archives, StoredSpansAreKeptInsideTheEffect) {
 TEST_F(Archives, DamagedArchivesLeaveTheCompositionAsItWas) {
   colourLayer(0, 99, {0, 50, 99}, {1, 2, 3});
   answerFile("good");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
   const std::string good = readFile(comp("good"));
   ASSERT_EQ(good.size(), kHeaderBytes + 4 + kLayerFieldBytes + 4 + 3 * kKeyBytes);
   const size_t layerCountAt = kHeaderBytes;
@@ -609,7 +610,7 @@ TEST_F(Archives, DamagedArchivesLeaveTheCompositionAsItWas) {
     writeHomeFile("/programs/montavo3/archives/comp/bad.moc", t.bytes);
     const int32_t errors = hostSession().errorsLogged;
     answerFile("bad");
-    loadCompositionArchive(kLoadReplace);
+    loadCompositionArchive(&testState, kLoadReplace);
     EXPECT_EQ(fingerprint(), before);
     EXPECT_GT(hostSession().errorsLogged, errors);
   }
@@ -620,18 +621,18 @@ TEST_F(Archives, LostSourcesBecomeGreen) {
   Layer* still = addLayer(kSourceStill, 2);
   still->imageName = mediaName("/imagepool/gone.png");
   setCrop(keyAt(still, 1), 2, 2, 20, 20);
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   c.backgroundType = kBackgroundImage;
   c.backgroundImageName = mediaName("/imagepool/gone.png");
   c.backgroundImageChosen = 1;
   c.backgroundFit = 3;
   c.tileScale = 40;
   answerFile("lost");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
   fs::remove(home + "/imagepool/gone.png");
 
   answerFile("lost");
-  loadCompositionArchive(kLoadReplace);
+  loadCompositionArchive(&testState, kLoadReplace);
   const uint32_t green = ugRGB2YUV(0x00FF00FF);
   const Layer* layer = layerAt(1);
   EXPECT_EQ(layer->sourceType, kSourceColour);
@@ -652,9 +653,9 @@ TEST_F(Archives, LostSourcesBecomeGreen) {
   c.backgroundFit = 2;
   colourLayer(0, 99, {0, 99}, {1, 2});
   answerFile("video");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
   answerFile("video");
-  loadCompositionArchive(kLoadAdd);
+  loadCompositionArchive(&testState, kLoadAdd);
   EXPECT_EQ(c.backgroundType, kBackgroundColour);
   EXPECT_EQ(c.backgroundColour, green);
   EXPECT_EQ(c.backgroundFit, 2);
@@ -664,7 +665,7 @@ TEST_F(Archives, ASourceThatCannotBeOpenedStopsTheLoad) {
   writeHomeFile("/imagepool/spin.gif", "not an animation");
   Layer* anim = addLayer(kSourceColour, 2);
   answerFile("anim");
-  ASSERT_EQ(saveMoveArchive(anim), 0);
+  ASSERT_EQ(saveMoveArchive(&testState, anim), 0);
   // The same record as an animation layer: the file exists but cannot be opened.
   std::string bytes = readFile(move("anim"));
   bytes[4] = kSourceAnim;
@@ -673,16 +674,16 @@ TEST_F(Archives, ASourceThatCannotBeOpenedStopsTheLoad) {
   writeHomeFile("/programs/montavo3/archives/move/anim.mom", bytes);
   const std::string before = fingerprint();
   answerFile("anim");
-  loadMoveArchive(nullptr, 0);
+  loadMoveArchive(&testState, nullptr, 0);
   EXPECT_EQ(fingerprint(), before);
 }
 
 TEST_F(Archives, CancelledRequestsChangeNothing) {
   colourLayer(0, 99, {0, 99}, {1, 2});
   answerFile("kept");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
   answerFile("kept");
-  ASSERT_EQ(saveMoveArchive(layerAt(1)), 0);
+  ASSERT_EQ(saveMoveArchive(&testState, layerAt(1)), 0);
   const std::string before = fingerprint();
   for (bool scripted : {true, false}) {  // a cancel, and no answer at all
     SCOPED_TRACE(scripted);
@@ -690,17 +691,17 @@ TEST_F(Archives, CancelledRequestsChangeNothing) {
       if (scripted) guiQueueAnswer("cancel");
     };
     cancel();
-    EXPECT_EQ(saveCompositionArchive(), 0);
+    EXPECT_EQ(saveCompositionArchive(&testState), 0);
     cancel();
-    EXPECT_EQ(saveMoveArchive(layerAt(1)), 0);
+    EXPECT_EQ(saveMoveArchive(&testState, layerAt(1)), 0);
     cancel();
-    loadCompositionArchive(kLoadReplace);
+    loadCompositionArchive(&testState, kLoadReplace);
     cancel();
-    loadMoveArchive(layerAt(1), 1);
+    loadMoveArchive(&testState, layerAt(1), 1);
     cancel();
-    EXPECT_EQ(deleteCompositionArchive(), 0);
+    EXPECT_EQ(deleteCompositionArchive(&testState), 0);
     cancel();
-    EXPECT_EQ(deleteMoveArchive(), 0);
+    EXPECT_EQ(deleteMoveArchive(&testState), 0);
     EXPECT_EQ(fingerprint(), before);
     EXPECT_TRUE(fs::exists(comp("kept")));
     EXPECT_TRUE(fs::exists(move("kept")));
@@ -712,14 +713,14 @@ TEST_F(Archives, DeleteRemovesTheChosenArchiveOnly) {
   colourLayer(0, 99, {0, 99}, {1, 2});
   for (const char* name : {"a", "b"}) {
     answerFile(name);
-    ASSERT_EQ(saveCompositionArchive(), 0);
+    ASSERT_EQ(saveCompositionArchive(&testState), 0);
     answerFile(name);
-    ASSERT_EQ(saveMoveArchive(layerAt(1)), 0);
+    ASSERT_EQ(saveMoveArchive(&testState, layerAt(1)), 0);
   }
   answerFile("a");
-  EXPECT_EQ(deleteCompositionArchive(), 0);
+  EXPECT_EQ(deleteCompositionArchive(&testState), 0);
   answerFile("b");
-  EXPECT_EQ(deleteMoveArchive(), 0);
+  EXPECT_EQ(deleteMoveArchive(&testState), 0);
   EXPECT_FALSE(fs::exists(comp("a")));
   EXPECT_TRUE(fs::exists(comp("b")));
   EXPECT_TRUE(fs::exists(move("a")));
@@ -737,30 +738,30 @@ TEST_F(Archives, RefusedNamesTouchNothingAndShowTheMessage) {
     const int32_t errors = hostSession().errorsLogged;
     answerFile(name);
     guiQueueAnswer("ok");  // for the message
-    EXPECT_EQ(saveCompositionArchive(), -1);
+    EXPECT_EQ(saveCompositionArchive(&testState), -1);
     EXPECT_GT(hostSession().errorsLogged, errors);
     EXPECT_TRUE(guiState().answers.empty()) << "no message was shown";
     EXPECT_TRUE(fs::is_empty(folder));
   }
   // A good archive under such a name in the folder cannot be loaded or removed.
   answerFile("good");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
   fs::rename(comp("good"), folder + "a..b.moc");
   const std::string before = fingerprint();
   answerFile("a..b");
   guiQueueAnswer("ok");
-  loadCompositionArchive(kLoadReplace);
+  loadCompositionArchive(&testState, kLoadReplace);
   EXPECT_EQ(fingerprint(), before);
   answerFile("a..b");
   guiQueueAnswer("ok");
-  EXPECT_EQ(deleteCompositionArchive(), -1);
+  EXPECT_EQ(deleteCompositionArchive(&testState), -1);
   EXPECT_TRUE(fs::exists(folder + "a..b.moc"));
 }
 
 TEST_F(Archives, AFailedSaveLeavesThePreviousArchive) {
   colourLayer(0, 99, {0, 99}, {1, 2});
   answerFile("kept");
-  ASSERT_EQ(saveCompositionArchive(), 0);
+  ASSERT_EQ(saveCompositionArchive(&testState), 0);
   const std::string previous = readFile(comp("kept"));
 
   // A still image that cannot be opened any more cannot have its crops measured.
@@ -772,7 +773,8 @@ TEST_F(Archives, AFailedSaveLeavesThePreviousArchive) {
     SCOPED_TRACE(composition);
     answerFile("kept");
     guiQueueAnswer("ok");  // for the message
-    const int32_t result = composition ? saveCompositionArchive() : saveMoveArchive(still);
+    const int32_t result =
+        composition ? saveCompositionArchive(&testState) : saveMoveArchive(&testState, still);
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(guiState().answers.empty()) << "no message was shown";
   }

@@ -20,7 +20,6 @@
 #include "render/alpha_blit.h"
 #include "render/compositor.h"
 #include "render/layer_opacity.h"
-#include "render/render_state.h"
 #include "splpath.h"
 #include "support/composition_fixture.h"
 #include "support/test_home.h"
@@ -66,8 +65,8 @@ class Caption : public ::testing::Test {
     liveAtStart_ = hostSession().liveImages;
   }
   void TearDown() override {
-    gRender.textSizes = nullptr;
-    gRender.textSizeCount = 0;
+    testState.render.textSizes = nullptr;
+    testState.render.textSizeCount = 0;
     EXPECT_EQ(hostSession().liveImages, liveAtStart_);
   }
 
@@ -180,7 +179,7 @@ TEST_F(Caption, TextSizeFitsTheWidestOfTheFirstKeyAndTheTimedKeys) {
     lstRemove(&layer->keyframes, node);
     std::free(node);
     for (const KeyCase& k : c.keys) {
-      Keyframe* key = newKeyframe(gComposition, layer);
+      Keyframe* key = newKeyframe(testState.composition, layer);
       key->kind = k.kind;
       key->width = k.width;
       lstAddTail(&layer->keyframes, &key->link);
@@ -201,21 +200,21 @@ TEST_F(Caption, TextSizeFitsTheWidestOfTheFirstKeyAndTheTimedKeys) {
 TEST_F(Caption, SizedTextLayerUsesItsTableEntry) {
   Layer* text = textLayer(u"From the table");
   int32_t sizes[] = {0, 0, 240};
-  gRender.textSizes = sizes;
-  gRender.textSizeCount = 3;
-  Image* picture = makeTextPictureSized(text, 2);
+  testState.render.textSizes = sizes;
+  testState.render.textSizeCount = 3;
+  Image* picture = makeTextPictureSized(&testState, text, 2);
   EXPECT_TRUE(drawnAtSize(picture, text, 240));
   opFreeImage(picture);
 
   const int32_t errors = hostSession().errorsLogged;
-  EXPECT_EQ(makeTextPictureSized(text, 3), nullptr);
-  gRender.textSizes = nullptr;
-  EXPECT_EQ(makeTextPictureSized(text, 2), nullptr);
+  EXPECT_EQ(makeTextPictureSized(&testState, text, 3), nullptr);
+  testState.render.textSizes = nullptr;
+  EXPECT_EQ(makeTextPictureSized(&testState, text, 2), nullptr);
   EXPECT_EQ(hostSession().errorsLogged, errors + 2);
 
   // A caption drawn once for all fields: its own size, never rescaled.
   Layer* caption = captionedLayer(u"Sized caption", 0);
-  Image* fixed = makeTextPictureSized(caption, 0);
+  Image* fixed = makeTextPictureSized(&testState, caption, 0);
   EXPECT_TRUE(drawnAtSize(fixed, caption, caption->captionSize));
   opFreeImage(fixed);
 }
@@ -232,7 +231,7 @@ TEST_F(Caption, NothingToDrawGivesNoPicture) {
 
   EXPECT_EQ(makeTextPicture(nullptr, 640, 1, 1920, nullptr), nullptr);
   EXPECT_EQ(makeTextPicture(captionedLayer(u"Text", 0), 640, 0, 1920, nullptr), nullptr);
-  EXPECT_EQ(makeTextPictureSized(nullptr, 0), nullptr);
+  EXPECT_EQ(makeTextPictureSized(&testState, nullptr, 0), nullptr);
   EXPECT_EQ(hostSession().errorsLogged, errors + 3);
 }
 
@@ -247,7 +246,7 @@ Layer* boxWithCaption() {
   layer->captionOn = 1;
   layer->captionFitWidth = 0;
   xcsncpyz(layer->captionText, u"Placed caption", kCaptionTextChars);
-  rebuildLayerPath(layer);
+  rebuildLayerPath(&testState, layer);
   return layer;
 }
 
@@ -264,9 +263,9 @@ Image* expectedFrame(Layer* layer, const Image* caption, int32_t width, int32_t 
   gxSetImage(frame, kTransparentBlack, 0);
   layer->captionOn = 0;
   if (editor) {
-    composeLayerEditor(frame, layer, 3, 0, 0, 0, 3.0, 3.0);
+    composeLayerEditor(&testState, frame, layer, 3, 0, 0, 0, 3.0, 3.0);
   } else {
-    composeLayer(frame, layer, 0, 0, 1.0, 1.0);
+    composeLayer(&testState, frame, layer, 0, 0, 1.0, 1.0);
   }
   layer->captionOn = 1;
   alphaBlit(caption, frame, cx - caption->width / 2 + dx, cy - caption->height / 2 + dy);
@@ -295,7 +294,7 @@ TEST_F(Caption, CompositorPlacesTheCaptionPastTheLayerAndAMargin) {
     Image* want = expectedFrame(layer, caption, 1920, 1080, 960, 540, c.dx, c.dy, false);
     Image* got = opAllocImage(1920, 1080, kImageYUVA, 0);
     gxSetImage(got, kTransparentBlack, 0);
-    composeLayer(got, layer, 0, 0, 1.0, 1.0);
+    composeLayer(&testState, got, layer, 0, 0, 1.0, 1.0);
     EXPECT_TRUE(samePixels(got, want));
     opFreeImage(got);
     opFreeImage(want);
@@ -315,7 +314,7 @@ TEST_F(Caption, CompositorFadesTheCaptionAndDividesMarginsByTheZoom) {
   Image* want = expectedFrame(layer, caption, 640, 360, 320, 180, 0, 33 + 11 + caption->height / 2, true);
   Image* got = opAllocImage(640, 360, kImageYUVA, 0);
   gxSetImage(got, kTransparentBlack, 0);
-  composeLayerEditor(got, layer, 3, 0, 0, 0, 3.0, 3.0);
+  composeLayerEditor(&testState, got, layer, 3, 0, 0, 0, 3.0, 3.0);
   EXPECT_TRUE(samePixels(got, want));
   opFreeImage(got);
   opFreeImage(want);
@@ -327,7 +326,7 @@ TEST_F(Caption, CompositorDrawsTextLayersFromTheirText) {
   Keyframe* key = firstKey(layer);
   key->width = 600;
   key->height = 200;
-  rebuildLayerPath(layer);
+  rebuildLayerPath(&testState, layer);
   int32_t sizes[] = {textSizeForLayer(layer)};
   ASSERT_GT(sizes[0], 0);
 
@@ -335,10 +334,10 @@ TEST_F(Caption, CompositorDrawsTextLayersFromTheirText) {
   Image* sized = opAllocImage(1920, 1080, kImageYUVA, 0);
   gxSetImage(laidOut, kTransparentBlack, 0);
   gxSetImage(sized, kTransparentBlack, 0);
-  composeLayer(laidOut, layer, 0, 0, 1.0, 1.0);
-  gRender.textSizes = sizes;
-  gRender.textSizeCount = 1;
-  composeLayer(sized, layer, 0, 0, 1.0, 1.0);
+  composeLayer(&testState, laidOut, layer, 0, 0, 1.0, 1.0);
+  testState.render.textSizes = sizes;
+  testState.render.textSizeCount = 1;
+  composeLayer(&testState, sized, layer, 0, 0, 1.0, 1.0);
   // At its widest key the one size of the table is the size laid out for the field.
   EXPECT_TRUE(samePixels(laidOut, sized));
   int inked = 0;

@@ -19,8 +19,8 @@ namespace {
 TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
   freshTestHome();
   useFrame(1920, 1080, 50);
-  gComposition.editMode = 1;
-  applyDefaultOptions(&gComposition);
+  testState.composition.editMode = 1;
+  applyDefaultOptions(&testState.composition);
   Layer* layer = addLayer(kSourceText, 1);
   xcscpy(layer->captionText, u"long text here");
   xcscpy(layer->captionText, u"short");  // stale characters stay after the terminator
@@ -32,7 +32,7 @@ TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
 
   const Layer before = *layer;
   const Keyframe keyBefore = *key;
-  const Json json = compositionToJson(gComposition);
+  const Json json = compositionToJson(testState.composition);
   const Json& lj = json["layers"][0];
   EXPECT_TRUE(lj["captionText"].is_object());
   EXPECT_TRUE(lj["captionFont"].is_object());
@@ -40,9 +40,9 @@ TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
   EXPECT_TRUE(lj["captionStyle"].is_string());
   EXPECT_NE(lj["captionStyle"], "default");
 
-  compositionFromJson(json, "test.json", &gComposition);
-  ASSERT_EQ(lstCount(&gComposition.layers), 1);
-  const auto* after = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
+  compositionFromJson(json, "test.json", &testState.composition);
+  ASSERT_EQ(lstCount(&testState.composition.layers), 1);
+  const auto* after = reinterpret_cast<Layer*>(lstFirst(&testState.composition.layers));
   EXPECT_EQ(std::memcmp(after->captionText, before.captionText, sizeof before.captionText), 0);
   EXPECT_EQ(std::memcmp(after->captionFont, before.captionFont, sizeof before.captionFont), 0);
   EXPECT_EQ(std::memcmp(&after->imageName, &before.imageName, sizeof before.imageName), 0);
@@ -50,7 +50,7 @@ TEST(CompositionJson, OddBytesSurviveTheRoundTrip) {
   EXPECT_EQ(after->layerId, before.layerId);
   const auto* keyAfter = reinterpret_cast<Keyframe*>(lstFirst(&after->keyframes));
   EXPECT_EQ(keyAfter->angle, keyBefore.angle);
-  resetModuleState();
+  resetOperatorState(&testState);
 }
 
 TEST(CompositionJson, LeftOutFieldsTakeNewLayerAndKeyDefaults) {
@@ -58,8 +58,8 @@ TEST(CompositionJson, LeftOutFieldsTakeNewLayerAndKeyDefaults) {
   useFrame(720, 576, 80);
   const Json json = Json::parse(R"({"layers": [{"sourceType": 4, "startFrame": 12,
       "keyframes": [{"x": 5, "y": 6, "width": 8, "height": 10}]}]})");
-  compositionFromJson(json, "c.json", &gComposition);
-  const auto* layer = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
+  compositionFromJson(json, "c.json", &testState.composition);
+  const auto* layer = reinterpret_cast<Layer*>(lstFirst(&testState.composition.layers));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->endFrame, 79);
   EXPECT_EQ(layer->shadowDistance, 10);
@@ -68,9 +68,9 @@ TEST(CompositionJson, LeftOutFieldsTakeNewLayerAndKeyDefaults) {
   EXPECT_EQ(key->keepAspect, 0);  // a colour area
   EXPECT_EQ(key->cropLeft, -1);
   EXPECT_EQ(key->opacity, 255);
-  EXPECT_EQ(gComposition.storedEffectFrames, 80u);  // the project's length
-  EXPECT_EQ(gComposition.currentLayer, layer);
-  resetModuleState();
+  EXPECT_EQ(testState.composition.storedEffectFrames, 80u);  // the project's length
+  EXPECT_EQ(testState.composition.currentLayer, layer);
+  resetOperatorState(&testState);
 }
 
 // Every field of the table is in the schema where the reader looks for it, with the

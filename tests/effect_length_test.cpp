@@ -20,7 +20,7 @@ class EffectLength : public ::testing::Test {
     freshTestHome();
     useFrame(720, 576, 100);
   }
-  void TearDown() override { resetModuleState(); }
+  void TearDown() override { resetOperatorState(&testState); }
 };
 
 struct Times {
@@ -36,22 +36,22 @@ void expectTimes(const Layer* layer, const Times& expected) {
 
 TEST_F(EffectLength, LengtheningAtTheStartMovesEveryTime) {
   Layer* layer = layerWithKeys(kSourceClip, 10, 50, {10, kPoint, 30, 50});
-  lengthenEffect(100, 120, kLengthAtStart);
+  lengthenEffect(&testState, 100, 120, kLengthAtStart);
   expectTimes(layer, {30, 70, {30, kPoint, 50, 70}});
-  EXPECT_EQ(gComposition.modified, 1);
+  EXPECT_EQ(testState.composition.modified, 1);
 }
 
 TEST_F(EffectLength, LengtheningAtTheEndMovesNothing) {
   Layer* layer = layerWithKeys(kSourceClip, 10, 99, {10, 30, 99});
-  lengthenEffect(100, 120, kLengthAtEnd);
+  lengthenEffect(&testState, 100, 120, kLengthAtEnd);
   expectTimes(layer, {10, 99, {10, 30, 99}});
-  EXPECT_EQ(gComposition.modified, 1);
+  EXPECT_EQ(testState.composition.modified, 1);
 }
 
 TEST_F(EffectLength, LengtheningProportionallyKeepsTheLastFrameLast) {
   Layer* whole = layerWithKeys(kSourceClip, 0, 99, {0, 33, kPoint, 99});
   Layer* inner = layerWithKeys(kSourceClip, 10, 51, {10, 51});
-  lengthenEffect(100, 150, 3);
+  lengthenEffect(&testState, 100, 150, 3);
   // 33 x 1.5 and 99 x 1.5 truncate; the layer that ended on the old last frame ends
   // on the new one.
   expectTimes(whole, {0, 149, {0, 49, kPoint, 148}});
@@ -59,7 +59,7 @@ TEST_F(EffectLength, LengtheningProportionallyKeepsTheLastFrameLast) {
 }
 
 TEST_F(EffectLength, ShorteningAtTheStartCutsTheFirstFrames) {
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   Layer* gone = layerWithKeys(kSourceClip, 0, 19, {0, 19});
   Layer* later = layerWithKeys(kSourceClip, 30, 60, {30, 60});
   Layer* across = layerWithKeys(kSourceClip, 0, 99, {0, 10, kPoint, 50, 99});
@@ -72,7 +72,7 @@ TEST_F(EffectLength, ShorteningAtTheStartCutsTheFirstFrames) {
   c.currentLayer = gone;
   c.currentKeyframe = nodeAt(gone, 0);
 
-  shortenEffect(100, 80, kLengthAtStart);
+  shortenEffect(&testState, 100, 80, kLengthAtStart);
 
   ASSERT_EQ(lstCount(&c.layers), 5);
   EXPECT_EQ(asLayer(lstFirst(&c.layers)), later);
@@ -91,7 +91,7 @@ TEST_F(EffectLength, ShorteningAtTheStartCutsTheFirstFrames) {
 }
 
 TEST_F(EffectLength, ShorteningAtTheEndCutsTheLastFrames) {
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   layerWithKeys(kSourceClip, 79, 99, {79, 99});
   Layer* before = layerWithKeys(kSourceClip, 0, 50, {0, 50});
   Layer* across = layerWithKeys(kSourceClip, 0, 99, {0, 50, kPoint, 99});
@@ -101,7 +101,7 @@ TEST_F(EffectLength, ShorteningAtTheEndCutsTheLastFrames) {
   Layer* onCut = layerWithKeys(kSourceClip, 0, 99, {0, 79, kPoint, 99});
   nodeAt(across, 2)->x = 1050;  // the path point lies near the key at 99, after the cut
 
-  shortenEffect(100, 80, kLengthAtEnd);
+  shortenEffect(&testState, 100, 80, kLengthAtEnd);
 
   ASSERT_EQ(lstCount(&c.layers), 6);
   EXPECT_EQ(asLayer(lstFirst(&c.layers)), before);
@@ -118,9 +118,9 @@ TEST_F(EffectLength, ShorteningAtTheEndCutsTheLastFrames) {
 
 TEST_F(EffectLength, ShorteningProportionallyScalesEveryTime) {
   Layer* layer = layerWithKeys(kSourceClip, 10, 99, {10, 33, kPoint, 99});
-  shortenEffect(100, 50, 3);
+  shortenEffect(&testState, 100, 50, 3);
   expectTimes(layer, {5, 49, {5, 16, kPoint, 49}});
-  EXPECT_EQ(gComposition.modified, 1);
+  EXPECT_EQ(testState.composition.modified, 1);
 }
 
 }  // namespace

@@ -119,8 +119,8 @@ TEST(FormatSettingsFile, OneCompositionWritesWhatAnotherReads) {
   ASSERT_EQ(writeSettingsFile(&read, path), 0);
   EXPECT_EQ(readFile(path), first);
 
-  EXPECT_EQ(lstCount(&gComposition.layers), 0);
-  EXPECT_EQ(gComposition.settingsPath[0], 0);
+  EXPECT_EQ(lstCount(&testState.composition.layers), 0);
+  EXPECT_EQ(testState.composition.settingsPath[0], 0);
   EXPECT_EQ(hostSession().errorsLogged, 0);
   freeLayerRecords(&written.layers);
   freeLayerRecords(&read.layers);

@@ -41,7 +41,7 @@ TEST_F(LayerStateTest, ValuesBetweenKeysTruncateTowardZero) {
   Keyframe* b = keyAt(layer, 2);
   a->width = 100, a->height = 60, a->opacity = 255;
   b->width = 151, b->height = 41, b->opacity = 0;
-  rebuildLayerPath(layer);
+  rebuildLayerPath(&testState, layer);
   // Field 7 is frame 3: 100 + 15.3, 60 - 5.7, 255 - 76.5, each truncated.
   const LayerState s = sampled(layer, 7);
   EXPECT_EQ(s.width, 115);
@@ -59,7 +59,7 @@ TEST_F(LayerStateTest, CropAnimatesFromTheWholeSource) {
   Layer* layer = twoKeys();
   Keyframe* b = keyAt(layer, 2);
   b->cropLeft = 100, b->cropTop = 50, b->cropRight = 500, b->cropBottom = 350;
-  rebuildLayerPath(layer);
+  rebuildLayerPath(&testState, layer);
   // Halfway from 0, 0, 1919, 1079: 1919 - 709.5 and 1079 - 364.5 truncate toward zero.
   LayerState s = sampled(layer, 10);
   EXPECT_EQ(s.cropLeft, 50);
@@ -70,7 +70,7 @@ TEST_F(LayerStateTest, CropAnimatesFromTheWholeSource) {
   Layer* other = twoKeys();
   Keyframe* first = keyAt(other, 1);
   first->cropLeft = 10, first->cropTop = 20, first->cropRight = 109, first->cropBottom = 79;
-  rebuildLayerPath(other);
+  rebuildLayerPath(&testState, other);
   s = sampled(other, 10, 640, 360);
   EXPECT_EQ(s.cropLeft, 5);
   EXPECT_EQ(s.cropTop, 10);
@@ -101,7 +101,7 @@ TEST_F(LayerStateTest, AnglesTurnTheWayTheFirstKeySays) {
     keyAt(layer, 1)->turnDirection = c.direction;
     keyAt(layer, 1)->extraTurns = c.extraTurns;
     keyAt(layer, 2)->angle = c.to;
-    rebuildLayerPath(layer);
+    rebuildLayerPath(&testState, layer);
     EXPECT_DOUBLE_EQ(sampled(layer, c.field).angle, c.want)
         << c.direction << " " << c.extraTurns << " " << c.from << " to " << c.to;
   }
@@ -110,7 +110,7 @@ TEST_F(LayerStateTest, AnglesTurnTheWayTheFirstKeySays) {
 TEST_F(LayerStateTest, CentreComesFromThePathAtTheLayersOwnField) {
   Layer* layer = twoKeys(4);
   keyAt(layer, 2)->x = 900;
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   const LayerState s = sampled(layer, 2 * 4 + 5);
   EXPECT_EQ(s.centreX, layer->path->fieldX[5]);
   EXPECT_EQ(s.centreY, layer->path->fieldY[5]);
@@ -137,12 +137,12 @@ TEST_F(LayerStateTest, MovingLayersWithoutAPositionAreLeftOut) {
   Layer* layer = twoKeys();
   LayerState s;
   EXPECT_EQ(sampleLayerState(layer, 4, 1920, 1080, &s), -1);  // no path built
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   const int errors = hostSession().errorsLogged;
   layer->path->fieldsWritten = 3;
   EXPECT_EQ(sampleLayerState(layer, 4, 1920, 1080, &s), -1);  // beyond what the path holds
   EXPECT_EQ(hostSession().errorsLogged, errors + 1);
-  Layer* empty = newLayer(gComposition, kSourceColour, nullptr);
+  Layer* empty = newLayer(testState.composition, kSourceColour, nullptr);
   EXPECT_EQ(sampleLayerState(empty, 0, 0, 0, &s), -1);
   freeLayer(empty);
 }

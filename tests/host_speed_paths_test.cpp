@@ -14,8 +14,8 @@
 #include "core/session.h"
 #include "host/nsl.h"
 #include "host/op.h"
-#include "host/um.h"
 #include "host/ug.h"
+#include "host/um.h"
 #include "media/pattern.h"
 #include "montavo3.h"
 #include "sources/clip_frames.h"
@@ -238,15 +238,16 @@ TEST(HostSpeedPaths, OnlyNoiseFramesAreGeneratedIntoTheCacheAndBothRendersShareT
                           {4100, "Gradient", "pattern:gradient", 20},
                           {4101, "Bars again", "pattern:bars", 20},
                           {4102, "Noise", "pattern:noise", 20}};
-  gComposition.frameWidth = 98;
-  gComposition.frameHeight = 54;
+  testState.composition.frameWidth = 98;
+  testState.composition.frameHeight = 54;
   for (const int32_t frame : {3, 4}) {
     // A progressive frame is rendered for field 2f and again for field 2f + 1.
     for (const uint32_t field : {2u * frame, 2u * frame + 1}) {
       SCOPED_TRACE(field);
       const int64_t before = hostSession().framesDecoded;
       for (const uint32_t clip : {4097u, 4098u, 4099u, 4100u, 4101u, 4102u}) {
-        Image* picture = fetchClipFrame(clipFieldAt(findClipById(clip), field), 98, 54, 0);
+        Image* picture =
+            fetchClipFrame(&testState, clipFieldAt(findClipById(clip), field), 98, 54, 0);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(patternFrameNumber(picture), frame);
         opFreeImage(picture);

@@ -25,7 +25,7 @@ class LayerOps : public ::testing::Test {
     freshTestHome();
     useFrame(720, 576, 21);
   }
-  void TearDown() override { resetModuleState(); }
+  void TearDown() override { resetOperatorState(&testState); }
 };
 
 TEST_F(LayerOps, TimedKeyQueriesSkipPathPoints) {
@@ -47,10 +47,10 @@ TEST_F(LayerOps, PathPointsBetweenTwoNodes) {
   EXPECT_EQ(pathPointBetween(nodeAt(layer, 2), nodeAt(layer, 3)), 0);  // adjacent
   EXPECT_EQ(pathPointBetween(nodeAt(layer, 5), nullptr), 0);           // end of the list
 
-  gComposition.currentKeyframe = nodeAt(layer, 3);
-  removePathPointsBetween(layer, nodeAt(layer, 2), nodeAt(layer, 5));
+  testState.composition.currentKeyframe = nodeAt(layer, 3);
+  removePathPointsBetween(&testState.composition, layer, nodeAt(layer, 2), nodeAt(layer, 5));
   EXPECT_EQ(keyFrames(layer), (Frames{2, kPoint, 10, 20}));
-  EXPECT_EQ(gComposition.currentKeyframe, nullptr);
+  EXPECT_EQ(testState.composition.currentKeyframe, nullptr);
 }
 
 struct InsertCase {
@@ -79,25 +79,25 @@ TEST_P(InsertKey, FramesAndListPosition) {
     nodeAt(layer, i)->width = static_cast<int16_t>(100 + 2 * i);
   Keyframe* node = nodeAt(layer, k.node);
   const int16_t modelWidth = nodeAt(layer, k.model)->width;
-  gComposition.currentLayer = layer;
-  gComposition.currentKeyframe = node;
+  testState.composition.currentLayer = layer;
+  testState.composition.currentKeyframe = node;
 
-  EXPECT_EQ(insertKey(layer, node, k.where), k.result);
+  EXPECT_EQ(insertKey(&testState, layer, node, k.where), k.result);
   EXPECT_EQ(keyFrames(layer), k.after);
   if (k.result == kInsertKeyDone) {
     Keyframe* key = nodeAt(layer, k.inserted);
-    EXPECT_EQ(gComposition.currentKeyframe, key);
-    EXPECT_EQ(gComposition.currentFrame, key->frame);
+    EXPECT_EQ(testState.composition.currentKeyframe, key);
+    EXPECT_EQ(testState.composition.currentFrame, key->frame);
     EXPECT_EQ(key->x, 360);
     EXPECT_EQ(key->y, 288);
     EXPECT_EQ(key->width, modelWidth);
-    EXPECT_EQ(gComposition.modified, 1);
-    EXPECT_EQ(lstCount(&gUndo.undoHistory), 1);
+    EXPECT_EQ(testState.composition.modified, 1);
+    EXPECT_EQ(lstCount(&testState.undo.undoHistory), 1);
     EXPECT_NE(layer->path, nullptr);
   } else {
-    EXPECT_EQ(gComposition.currentKeyframe, node);
-    EXPECT_EQ(gComposition.modified, 0);
-    EXPECT_EQ(lstCount(&gUndo.undoHistory), 0);
+    EXPECT_EQ(testState.composition.currentKeyframe, node);
+    EXPECT_EQ(testState.composition.modified, 0);
+    EXPECT_EQ(lstCount(&testState.undo.undoHistory), 0);
   }
 }
 
@@ -135,17 +135,17 @@ TEST_F(LayerOps, TrimKeysToRange) {
   };
   for (const TrimCase& t : cases) {
     Layer* layer = layerWithKeys(kSourceClip, t.startFrame, t.endFrame, t.before);
-    trimKeysToRange(layer);
+    trimKeysToRange(&testState.composition, layer);
     EXPECT_EQ(keyFrames(layer), t.after) << "range " << t.startFrame << ".." << t.endFrame;
   }
 }
 
 TEST_F(LayerOps, TrimmedCurrentKeyHandsTheSelectionBack) {
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   Layer* layer = layerWithKeys(kSourceClip, 5, 15, {0, 10, 17, 20});
   c.currentLayer = layer;
   c.currentKeyframe = nodeAt(layer, 2);
-  trimKeysToRange(layer);
+  trimKeysToRange(&testState.composition, layer);
   EXPECT_EQ(keyFrames(layer), (Frames{5, 10, 15}));
   EXPECT_EQ(c.currentKeyframe, nodeAt(layer, 1));
   EXPECT_EQ(c.currentFrame, 10);
@@ -181,7 +181,7 @@ TEST_F(LayerOps, MoveAllKeysRangeKeepsEveryNodeInTheArea) {
   Layer* layer = layerWithKeys(kSourceClip, 0, 20, {0, kPoint, 10, 20});
   nodeAt(layer, 1)->y = 500;
   Keyframe* current = nodeAt(layer, 2);
-  const KeyBounds range = moveAllKeysRange(layer, current->x, current->y);
+  const KeyBounds range = moveAllKeysRange(&testState.composition, layer, current->x, current->y);
   struct Corner {
     int32_t x, y;
   };
@@ -203,7 +203,7 @@ class InterpolatedKey : public LayerOps {
   // Two timed keys ten frames apart on a straight run from (100, 200) to (200, 200).
   Layer* pair(const Frames& frames = {0, 10}) {
     Layer* layer = layerWithKeys(kSourceClip, 0, 10, frames);
-    EXPECT_EQ(rebuildLayerPath(layer), 0);
+    EXPECT_EQ(rebuildLayerPath(&testState, layer), 0);
     return layer;
   }
 };
@@ -226,7 +226,7 @@ TEST_F(InterpolatedKey, ValuesAndPositionBetweenTheKeys) {
   b->cropRight = 109;
   b->cropBottom = 219;
 
-  Keyframe* key = insertInterpolatedKey(layer, a, b, 5);
+  Keyframe* key = insertInterpolatedKey(&testState, layer, a, b, 5);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(nodeAt(layer, 1), key);
   EXPECT_EQ(key->kind, kKeyTimed);
@@ -253,16 +253,17 @@ TEST_F(InterpolatedKey, GoesAfterThePathPointsThatComeBeforeIt) {
   nodeAt(layer, 1)->y = 200;
   nodeAt(layer, 2)->x = 170;
   nodeAt(layer, 2)->y = 200;
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   ASSERT_LE(pathPointFrame(layer, nodeAt(layer, 1)), 5);
   ASSERT_GT(pathPointFrame(layer, nodeAt(layer, 2)), 5);
-  ASSERT_NE(insertInterpolatedKey(layer, firstKey(layer), lastKey(layer), 5), nullptr);
+  ASSERT_NE(insertInterpolatedKey(&testState, layer, firstKey(layer), lastKey(layer), 5), nullptr);
   EXPECT_EQ(keyFrames(layer), (Frames{0, kPoint, 5, kPoint, 10}));
 }
 
 TEST_F(InterpolatedKey, FailsWithoutPathOrSourceSize) {
   Layer* unbuilt = layerWithKeys(kSourceClip, 0, 10, {0, 10});
-  EXPECT_EQ(insertInterpolatedKey(unbuilt, firstKey(unbuilt), lastKey(unbuilt), 5), nullptr);
+  EXPECT_EQ(insertInterpolatedKey(&testState, unbuilt, firstKey(unbuilt), lastKey(unbuilt), 5),
+            nullptr);
   EXPECT_EQ(keyFrames(unbuilt), (Frames{0, 10}));
   EXPECT_EQ(hostSession().errorsLogged, 1);
 
@@ -270,7 +271,7 @@ TEST_F(InterpolatedKey, FailsWithoutPathOrSourceSize) {
   Layer* still = pair();
   still->sourceType = kSourceStill;
   firstKey(still)->cropLeft = 0;
-  EXPECT_EQ(insertInterpolatedKey(still, firstKey(still), lastKey(still), 5), nullptr);
+  EXPECT_EQ(insertInterpolatedKey(&testState, still, firstKey(still), lastKey(still), 5), nullptr);
   EXPECT_EQ(keyFrames(still), (Frames{0, 10}));
   EXPECT_GE(hostSession().errorsLogged, 2);
 }
@@ -306,7 +307,7 @@ TEST_F(InterpolatedKey, AngleRunsInTheFirstKeysDirectionAndSharesItsTurns) {
     a->angle = t.from;
     a->extraTurns = t.extraTurns;
     lastKey(layer)->angle = t.to;
-    Keyframe* key = insertInterpolatedKey(layer, a, lastKey(layer), t.frame);
+    Keyframe* key = insertInterpolatedKey(&testState, layer, a, lastKey(layer), t.frame);
     ASSERT_NE(key, nullptr);
     SCOPED_TRACE(testing::Message() << "from " << t.from << " to " << t.to << " direction "
                                     << t.direction << " turns " << t.extraTurns);

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "support/disc_brush.h"
 #include "core/session.h"
 #include "host/gx.h"
-#include "host/ug.h"
 #include "host/res.h"
+#include "host/ug.h"
 #include "lifecycle/host_facts.h"
 #include "look/look.h"
-#include "render/render_state.h"
+#include "support/disc_brush.h"
 #include "support/test_home.h"
 #include "tx/media_name.h"
 
@@ -70,8 +69,8 @@ class LookShape : public ::testing::Test {
     layer.borderColour = blue;
   }
   void TearDown() override {
-    if (gRender.borderBrush) opFreeImage(gRender.borderBrush);
-    gRender.borderBrush = nullptr;
+    if (testState.render.borderBrush) opFreeImage(testState.render.borderBrush);
+    testState.render.borderBrush = nullptr;
     EXPECT_EQ(hostSession().liveImages, startImages);
   }
 
@@ -84,7 +83,7 @@ class LookShape : public ::testing::Test {
   void useTheBorderBrush() {
     ResImageTable* images = resLoadImages("montavo3");
     ASSERT_NE(images, nullptr);
-    ASSERT_EQ(makeBorderBrush(images), 0);
+    ASSERT_EQ(makeBorderBrush(&testState, images), 0);
     resFreeImages(images);
   }
 };
@@ -212,7 +211,8 @@ TEST_F(LookShape, FivePercentBorderRingsA100By60PictureTo104By64) {
   Image* picture = filled(100, 60, red);
   Image* mask = shapeMask(picture, &layer);
   layer.borderWidth = 5;
-  const BorderedPicture bordered = addBorder(picture, mask, &layer);  // frees picture and mask
+  // addBorder frees picture and mask.
+  const BorderedPicture bordered = addBorder(picture, mask, &layer, testState.render.borderBrush);
   ASSERT_NE(bordered.picture, nullptr);
   EXPECT_EQ(bordered.width, 2);
   for (const Image* p : {bordered.picture, bordered.shape, bordered.ring}) {
@@ -281,7 +281,7 @@ TEST_F(LookShape, RingIsABandOfBPixelsOnEverySideOfAnyShape) {
       SCOPED_TRACE(std::string(names[kind]) + ", b = " + std::to_string(b));
       const Plane shape = bandShape(kind, w, h);
       Image* mask = maskOf(w, h, shape);
-      Image* ring = stampedRing(mask, b);
+      Image* ring = stampedRing(testState.render.borderBrush, mask, b);
       ASSERT_NE(ring, nullptr);
       ASSERT_EQ(ring->width, w + 2 * b);
       ASSERT_EQ(ring->height, h + 2 * b);
@@ -318,14 +318,14 @@ TEST_F(LookShape, RingIsABandOfBPixelsOnEverySideOfAnyShape) {
 }
 
 TEST_F(LookShape, BorderShowsThroughHolesAndFaintPixelsTurnTransparent) {
-  gRender.borderBrush = discBrush(8);
+  testState.render.borderBrush = discBrush(8);
   Image* picture = filled(20, 20, red);
   wordAt(picture, 10, 10) = withAlpha(red, 0);   // a hole
   wordAt(picture, 5, 5) = withAlpha(red, 10);    // faint: shown transparent
   wordAt(picture, 15, 5) = withAlpha(red, 11);   // kept
   Image* mask = shapeMask(picture, &layer);
   layer.borderWidth = 20;  // b = 4
-  const BorderedPicture bordered = addBorder(picture, mask, &layer);
+  const BorderedPicture bordered = addBorder(picture, mask, &layer, testState.render.borderBrush);
   ASSERT_NE(bordered.picture, nullptr);
   ASSERT_EQ(bordered.width, 4);
   EXPECT_EQ(maskAt(bordered.ring, 14, 14), 255);  // the hole, at (4, 4) inside
@@ -338,13 +338,14 @@ TEST_F(LookShape, BorderShowsThroughHolesAndFaintPixelsTurnTransparent) {
 }
 
 TEST_F(LookShape, ScaledBrushAndBorderImageMakeAClosedRing) {
-  gRender.borderBrush = discBrush(64);
+  testState.render.borderBrush = discBrush(64);
   writeHomeFile("/imagepool/frame.ppm", "P6\n3 3\n255\n" + std::string(27, '\x80'));
   layer.borderType = 1;
   layer.borderImageName = mediaName("/imagepool/frame.ppm");
   layer.borderWidth = 10;
   Image* picture = filled(80, 60, red);
-  const BorderedPicture bordered = addBorder(picture, shapeMask(picture, &layer), &layer);
+  const BorderedPicture bordered = addBorder(picture, shapeMask(picture, &layer), &layer,
+                                             testState.render.borderBrush);
   ASSERT_NE(bordered.picture, nullptr);
   const int b = bordered.width;
   ASSERT_EQ(b, 6);
@@ -371,7 +372,7 @@ TEST_F(LookShape, NarrowBorderChangesNothing) {
   Image* picture = filled(100, 60, red);
   Image* mask = shapeMask(picture, &layer);
   layer.borderWidth = 1;  // 1 % of 100 and of 60 lower to 0
-  const BorderedPicture bordered = addBorder(picture, mask, &layer);
+  const BorderedPicture bordered = addBorder(picture, mask, &layer, testState.render.borderBrush);
   EXPECT_EQ(bordered.picture, picture);
   EXPECT_EQ(bordered.shape, mask);
   EXPECT_EQ(bordered.ring, nullptr);
@@ -387,12 +388,13 @@ TEST_F(LookShape, FailedBorderLeavesPictureAndMaskWithTheCaller) {
   const auto fails = [&](const char* why) {
     const int errors = hostSession().errorsLogged;
     const int64_t live = hostSession().liveImages;
-    EXPECT_EQ(addBorder(picture, mask, &layer).picture, nullptr) << why;
+    EXPECT_EQ(addBorder(picture, mask, &layer, testState.render.borderBrush).picture,
+              nullptr) << why;
     EXPECT_EQ(hostSession().errorsLogged, errors + 1) << why;
     EXPECT_EQ(hostSession().liveImages, live) << why;
   };
   fails("no brush");
-  gRender.borderBrush = discBrush(8);
+  testState.render.borderBrush = discBrush(8);
   layer.borderType = 1;
   layer.borderImageName = mediaName("/imagepool/gone.png");
   fails("unreadable border image");

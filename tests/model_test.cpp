@@ -13,13 +13,13 @@ namespace {
 class NewLayer : public ::testing::Test {
  protected:
   void SetUp() override { freshTestHome(); }
-  void TearDown() override { resetModuleState(); }
+  void TearDown() override { resetOperatorState(&testState); }
 };
 
 TEST_F(NewLayer, FirstKeyOfAClipOnA720By576Frame) {
   useFrame(720, 576, 250);
-  Layer* layer = newLayer(gComposition, kSourceClip, u"Beach");
-  Keyframe* key = newKeyframe(gComposition, layer);
+  Layer* layer = newLayer(testState.composition, kSourceClip, u"Beach");
+  Keyframe* key = newKeyframe(testState.composition, layer);
   EXPECT_EQ(key->width, 240);
   EXPECT_EQ(key->height, 192);
   EXPECT_EQ(key->x, 360);
@@ -36,8 +36,8 @@ TEST_F(NewLayer, FirstKeyOfAClipOnA720By576Frame) {
 
 TEST_F(NewLayer, OddThirdsAreLoweredToEvenSizes) {
   useFrame(723, 580, 10);
-  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
-  Keyframe* key = newKeyframe(gComposition, layer);
+  Layer* layer = newLayer(testState.composition, kSourceColour, nullptr);
+  Keyframe* key = newKeyframe(testState.composition, layer);
   EXPECT_EQ(key->width, 240);   // 723 / 3 = 241, lowered
   EXPECT_EQ(key->height, 192);  // 580 / 3 = 193, lowered
   EXPECT_EQ(key->keepAspect, 0);
@@ -60,7 +60,7 @@ TEST_F(NewLayer, DefaultsByType) {
       {kSourceText, 0, 0, 0, u"Text"},
   };
   for (const Case& c : cases) {
-    Layer* layer = newLayer(gComposition, c.type, u"Clip name");
+    Layer* layer = newLayer(testState.composition, c.type, u"Clip name");
     EXPECT_EQ(layer->imageChosen, c.imageChosen) << c.type;
     EXPECT_EQ(layer->animChosen, c.animChosen) << c.type;
     EXPECT_EQ(layer->captionFitWidth, c.fitWidth) << c.type;

@@ -15,7 +15,7 @@ class Outline : public ::testing::Test {
  protected:
   void SetUp() override {
     freshTestHome();
-    setOverlayMetrics(1920);
+    setOverlayMetrics(&testState.overlay, 1920);
     picture = opAllocImage(64, 16, kImageYUVA, 0);
     gxSetImage(picture, 0, 0);
   }
@@ -33,15 +33,15 @@ class Outline : public ::testing::Test {
 TEST_F(Outline, LineMetricsFollowTheScreenWidth) {
   const int cases[][2] = {{800, 2}, {1024, 2}, {1025, 3}, {1280, 3}, {1281, 4}, {1920, 4}, {1921, 7}, {3840, 7}};
   for (const auto& c : cases) {
-    setOverlayMetrics(c[0]);
-    EXPECT_EQ(gOverlay.overlayLineWidth, c[1]) << c[0];
-    EXPECT_EQ(gOverlay.dashLength, 20);
+    setOverlayMetrics(&testState.overlay, c[0]);
+    EXPECT_EQ(testState.overlay.overlayLineWidth, c[1]) << c[0];
+    EXPECT_EQ(testState.overlay.dashLength, 20);
   }
 }
 
 TEST_F(Outline, DashesOf20Then21DotsRunOnAcrossLines) {
-  resetDash(blue);
-  drawDashedLine(picture, 0, 4, 44, 4, 1);  // 45 dots
+  resetDash(&testState.overlay, blue);
+  drawDashedLine(&testState.overlay, picture, 0, 4, 44, 4, 1);  // 45 dots
   std::vector<uint32_t> row;
   for (int x = 0; x < 45; ++x) row.push_back(at(x, 4));
   for (int x = 0; x < 20; ++x) EXPECT_EQ(row[x], white) << x;
@@ -49,16 +49,16 @@ TEST_F(Outline, DashesOf20Then21DotsRunOnAcrossLines) {
   for (int x = 41; x < 45; ++x) EXPECT_EQ(row[x], white) << x;
   EXPECT_EQ(at(45, 4), 0u);
   // Without a reset the white dash goes on: 17 more white dots, then blue.
-  drawDashedLine(picture, 0, 8, 20, 8, 1);
+  drawDashedLine(&testState.overlay, picture, 0, 8, 20, 8, 1);
   for (int x = 0; x < 17; ++x) EXPECT_EQ(at(x, 8), white) << x;
   EXPECT_EQ(at(17, 8), blue);
 }
 
 TEST_F(Outline, PointLineClippedDotsAndDiagonals) {
-  resetDash(blue);
-  drawDashedLine(picture, 10, 10, 10, 10, 1);
+  resetDash(&testState.overlay, blue);
+  drawDashedLine(&testState.overlay, picture, 10, 10, 10, 10, 1);
   EXPECT_EQ(at(10, 10), white);
-  EXPECT_EQ(gOverlay.dash.counter, 1);
+  EXPECT_EQ(testState.overlay.dash.counter, 1);
   drawDot(picture, 0, 0, 4, 7);        // reaches -2..1: only 2 x 2 inside
   drawDot(picture, 63, 15, 4, 9);      // the far corner
   EXPECT_EQ(at(0, 0), 7u);
@@ -68,8 +68,8 @@ TEST_F(Outline, PointLineClippedDotsAndDiagonals) {
   EXPECT_EQ(at(61, 13), 9u);
   // A 3-by-1 slope: the minor axis steps on ties only while the major one grows.
   gxSetImage(picture, 0, 0);
-  resetDash(blue);
-  drawDashedLine(picture, 0, 0, 6, 2, 1);
+  resetDash(&testState.overlay, blue);
+  drawDashedLine(&testState.overlay, picture, 0, 0, 6, 2, 1);
   const int forward[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}};
   for (const auto& p : forward) EXPECT_EQ(at(p[0], p[1]), white) << p[0];
 }

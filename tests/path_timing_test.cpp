@@ -55,7 +55,7 @@ TEST_F(PathTimingTest, NodesCopyTheKeys) {
 
 TEST_F(PathTimingTest, BuildingNodesReplacesThePath) {
   Layer* layer = makeLayer(0, 20, {timedKey(100, 200, 0), timedKey(300, 250, 10)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   SplinePath* before = layer->path;
   const double* tables = before->fieldX;
   ASSERT_EQ(buildPathNodes(layer), 0);
@@ -68,7 +68,7 @@ TEST_F(PathTimingTest, BuildingNodesReplacesThePath) {
 
 TEST_F(PathTimingTest, NoLayerNoPath) {
   EXPECT_EQ(buildPathNodes(nullptr), -1);
-  EXPECT_EQ(rebuildLayerPath(nullptr), -1);
+  EXPECT_EQ(rebuildLayerPath(&testState, nullptr), -1);
   EXPECT_EQ(hostSession().errorsLogged, 2);
 }
 
@@ -77,7 +77,7 @@ TEST_F(PathTimingTest, NoLayerNoPath) {
 
 TEST_F(PathTimingTest, OneKeyWritesItsPositionTwice) {
   Layer* layer = makeLayer(0, 9, {timedKey(123, 321, 0)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   SplinePath* path = layer->path;
   ASSERT_EQ(path->fieldCount, 20);
   EXPECT_EQ(path->fieldsWritten, 2);
@@ -90,7 +90,7 @@ TEST_F(PathTimingTest, OneKeyWritesItsPositionTwice) {
 
 TEST_F(PathTimingTest, TwoKeysTenFramesApartMoveInEqualSteps) {
   Layer* layer = makeLayer(0, 10, {timedKey(100, 200, 0), timedKey(300, 250, 10)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   SplinePath* path = layer->path;
   ASSERT_EQ(path->fieldCount, 22);
   EXPECT_EQ(path->fieldsWritten, 22);
@@ -109,7 +109,7 @@ TEST_F(PathTimingTest, TwoKeysTenFramesApartMoveInEqualSteps) {
 
 TEST_F(PathTimingTest, VerticalMoveStillMovesInY) {
   Layer* layer = makeLayer(0, 10, {timedKey(300, 100, 0), timedKey(300, 400, 10)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   SplinePath* path = layer->path;
   // x2 becomes 300.01: x creeps by 0.0005 per field and y follows the steep line.
   const double x2 = 300.0 + 0.01;
@@ -207,7 +207,7 @@ TEST(EasedLine, NoCountNoEntries) {
 
 TEST_F(PathTimingTest, EasedKeyPairInTheTables) {
   Layer* layer = makeLayer(0, 50, {timedKey(100, 100, 0, 2, 2, 1), timedKey(600, 400, 50, 1, 1, 3)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   std::vector<double> xs(100), ys(100);
   easedLine(100, 2, 3, {100, 100}, {600, 400}, xs.data(), ys.data());
   for (int32_t i = 0; i < 100; ++i) {
@@ -218,7 +218,7 @@ TEST_F(PathTimingTest, EasedKeyPairInTheTables) {
 
 TEST_F(PathTimingTest, TwoNodesAreAStraightLineWhateverTheirType) {
   Layer* layer = makeLayer(0, 20, {timedKey(100, 100, 0, 1), timedKey(200, 400, 20)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   std::vector<double> xs(40), ys(40);
   easedLine(40, 1, 1, {100, 100}, {200, 400}, xs.data(), ys.data());
   for (int32_t i = 0; i < 40; ++i) EXPECT_EQ(layer->path->fieldX[i], xs[i]);
@@ -226,7 +226,7 @@ TEST_F(PathTimingTest, TwoNodesAreAStraightLineWhateverTheirType) {
 
 TEST_F(PathTimingTest, KeyPairsFillConsecutiveFields) {
   Layer* layer = makeLayer(0, 40, {timedKey(100, 100, 0, 2), timedKey(200, 100, 10, 2), timedKey(200, 400, 25)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   SplinePath* path = layer->path;
   EXPECT_EQ(path->fieldsWritten, 52);
   EXPECT_EQ(path->fieldX[0], 100.0);
@@ -243,7 +243,7 @@ TEST_F(PathTimingTest, KeyPairsFillConsecutiveFields) {
 TEST_F(PathTimingTest, CurveEntriesAreEvenlySpacedByArcLength) {
   Layer* layer = makeLayer(0, 60, {timedKey(100, 300, 0), pathPoint(300, 100), pathPoint(500, 300),
                                    timedKey(700, 100, 60)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   SplinePath* path = layer->path;
   const PathNode* key = nodeAt(path, 0);
   const double length = curveLength(key, 2);
@@ -274,7 +274,7 @@ TEST_F(PathTimingTest, NoRepeatedPositionWhereAccelerationEnds) {
   for (int32_t ease = 2; ease <= 4; ++ease) {
     Layer* layer = makeLayer(0, 60, {timedKey(100, 300, 0, 1, ease, 1), pathPoint(300, 100),
                                      pathPoint(500, 300), timedKey(700, 100, 60, 1, 1, ease)});
-    ASSERT_EQ(rebuildLayerPath(layer), 0);
+    ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
     const PathNode* key = nodeAt(layer->path, 0);
     const double length = curveLength(key, 2);
     const double a = easeAcceleration(ease, length / 120, 120 / 500.0);
@@ -293,7 +293,7 @@ TEST_F(PathTimingTest, NoRepeatedPositionWhereAccelerationEnds) {
 TEST_F(PathTimingTest, EaseOutOnACurveAcceleratesThenKeepsSpeed) {
   Layer* layer = makeLayer(0, 100, {timedKey(100, 300, 0, 1, 2, 1), pathPoint(400, 100),
                                     timedKey(700, 300, 100)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   const PathNode* key = nodeAt(layer->path, 0);
   const double length = curveLength(key, 1);
   const double a = easeAcceleration(2, length / 200, 200 / 500.0);
@@ -311,7 +311,7 @@ TEST_F(PathTimingTest, ZeroLengthCurveRepeatsTheNearbyPoint) {
   for (int32_t ease = 1; ease <= 4; ++ease) {
     Layer* layer = makeLayer(0, 10, {timedKey(200, 200, 0, 1, ease, ease), pathPoint(200, 200),
                                      timedKey(200, 200, 10, 1, ease, ease)});
-    ASSERT_EQ(rebuildLayerPath(layer), 0);
+    ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
     const PathNode* key = nodeAt(layer->path, 0);
     EXPECT_EQ(curveLength(key, 1), 0.0);
     const PathPoint nearby = pointAtDistance(key, 1, 0.0);
@@ -346,7 +346,7 @@ TEST_F(PathTimingTest, PointAtDistanceWalksTheFinePolyline) {
 TEST_F(PathTimingTest, StraightLineThenCurve) {
   Layer* layer = makeLayer(0, 30, {timedKey(100, 100, 0, 2, 1, 1), timedKey(300, 200, 10), pathPoint(450, 300),
                                    timedKey(600, 100, 30)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   std::vector<double> xs(20), ys(20);
   easedLine(20, 1, 1, {100, 100}, {300, 200}, xs.data(), ys.data());
   for (int32_t i = 0; i < 20; ++i) EXPECT_EQ(layer->path->fieldX[i], xs[i]);
@@ -360,7 +360,7 @@ TEST_F(PathTimingTest, StraightLineThenCurve) {
 
 TEST_F(PathTimingTest, RebuildMakesPolylineAndTablesUnderTheBusyPointer) {
   Layer* layer = makeLayer(0, 30, {timedKey(100, 100, 0), pathPoint(300, 400), timedKey(600, 100, 30)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   EXPECT_EQ(lstCount(&layer->path->segments), 2);
   EXPECT_EQ(layer->path->fieldCount, 62);
   EXPECT_EQ(hostSession().busyPointerShown, 1);
@@ -369,10 +369,10 @@ TEST_F(PathTimingTest, RebuildMakesPolylineAndTablesUnderTheBusyPointer) {
 }
 
 TEST_F(PathTimingTest, PolylineIsInPreviewPixels) {
-  gEditor.zoomedOut = 1;
+  testState.editor.zoomedOut = 1;
   Layer* layer = makeLayer(0, 30, {timedKey(90, 60, 0), timedKey(630, 480, 30)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
-  const PreviewGeometry& g = gPreviewGeometry;
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
+  const PreviewGeometry& g = testState.previewGeometry;
   ASSERT_EQ(g.zoomDivisor, 3);
   PathSegment* s = segmentAt(layer->path, 0);
   EXPECT_EQ(s->xs[0], 90.0 / g.scaleX + g.insetX);
@@ -384,7 +384,7 @@ TEST_F(PathTimingTest, RebuildAllPathsBuildsEveryLayer) {
   Layer* first = makeLayer(0, 10, {timedKey(100, 100, 0), timedKey(200, 100, 10)});
   Layer* second = makeLayer(5, 15, {timedKey(300, 300, 5), pathPoint(350, 200), timedKey(400, 300, 15)});
   Layer* broken = makeLayer(0, 10, {pathPoint(100, 100), timedKey(200, 100, 10)});
-  rebuildAllPaths();
+  rebuildAllPaths(&testState);
   ASSERT_NE(first->path, nullptr);
   ASSERT_NE(second->path, nullptr);
   EXPECT_EQ(first->path->fieldsWritten, 22);
@@ -441,10 +441,10 @@ TEST_F(PathTimingTest, UnusableKeysLeaveThePreviousPathInPlace) {
     home = useTestFrame(720, 576);
     Layer* layer = makeLayer(0, 30, {timedKey(100, 100, 0), pathPoint(300, 400), pathPoint(450, 200),
                                      timedKey(600, 100, 30)});
-    ASSERT_EQ(rebuildLayerPath(layer), 0);
+    ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
     const Snapshot before = snapshotOf(layer->path);
     b.apply(layer);
-    EXPECT_EQ(rebuildLayerPath(layer), -1) << b.name;
+    EXPECT_EQ(rebuildLayerPath(&testState, layer), -1) << b.name;
     expectUnchanged(before, layer->path);
     EXPECT_GE(hostSession().errorsLogged, 1) << b.name;
     EXPECT_NE(hostLog().find("error splpath:"), std::string::npos) << b.name;
@@ -458,7 +458,7 @@ TEST_F(PathTimingTest, UnusableKeysLeaveThePreviousPathInPlace) {
 
 TEST_F(PathTimingTest, TimeRangeWithoutFieldsWritesNothing) {
   Layer* fresh = makeLayer(10, 9, {timedKey(100, 100, 10), timedKey(200, 100, 20)});
-  EXPECT_EQ(rebuildLayerPath(fresh), -1);
+  EXPECT_EQ(rebuildLayerPath(&testState, fresh), -1);
   ASSERT_NE(fresh->path, nullptr);
   EXPECT_EQ(fresh->path->fieldX, nullptr);
   EXPECT_EQ(fresh->path->fieldY, nullptr);
@@ -466,10 +466,10 @@ TEST_F(PathTimingTest, TimeRangeWithoutFieldsWritesNothing) {
   EXPECT_NE(hostLog().find("error splpath:"), std::string::npos);
 
   Layer* layer = makeLayer(0, 10, {timedKey(100, 100, 0), timedKey(200, 100, 10)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   const Snapshot before = snapshotOf(layer->path);
   layer->endFrame = -1;
-  EXPECT_EQ(rebuildLayerPath(layer), -1);
+  EXPECT_EQ(rebuildLayerPath(&testState, layer), -1);
   EXPECT_EQ(layer->path->fieldX, before.fieldX);
   EXPECT_TRUE(sameBits(before.xs, tableOf(layer->path->fieldX, layer->path->fieldCount)));
   EXPECT_EQ(pathBuildFieldTables(layer->path, 0, testFrame()), -1);
@@ -480,11 +480,11 @@ TEST_F(PathTimingTest, TimeRangeWithoutFieldsWritesNothing) {
 TEST_F(PathTimingTest, KeysBeyondTheRangeStayInsideTheTables) {
   // Keys whose times run past endFrame write only the entries the tables have.
   Layer* line = makeLayer(0, 9, {timedKey(100, 100, 0), timedKey(600, 100, 30)});
-  ASSERT_EQ(rebuildLayerPath(line), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, line), 0);
   EXPECT_EQ(line->path->fieldCount, 20);
   EXPECT_EQ(line->path->fieldsWritten, 20);
   Layer* curve = makeLayer(0, 9, {timedKey(100, 100, 0), pathPoint(300, 300), timedKey(600, 100, 30)});
-  ASSERT_EQ(rebuildLayerPath(curve), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, curve), 0);
   EXPECT_EQ(curve->path->fieldsWritten, 20);
   PathGuard direct(makePath({timed(100, 100, 30), point(300, 300), timed(600, 100)}));
   ASSERT_EQ(pathBuildFieldTables(direct, 1, testFrame()), 0);
@@ -496,8 +496,8 @@ TEST_F(PathTimingTest, KeysBeyondTheRangeStayInsideTheTables) {
 
 TEST_F(PathTimingTest, PreviewGeometryFitsTheFrameToTheScreen) {
   // 720 x 576 square pixels on the headless 1920 x 1080 screen: 1350 x 1080.
-  const PreviewGeometry* g = computePreviewGeometry();
-  EXPECT_EQ(g, &gPreviewGeometry);
+  const PreviewGeometry* g = computePreviewGeometry(&testState);
+  EXPECT_EQ(g, &testState.previewGeometry);
   EXPECT_EQ(g->previewWidth, 1350);
   EXPECT_EQ(g->previewHeight, 1080);
   EXPECT_EQ(g->scaleX, 720.0 / 1350);
@@ -508,10 +508,10 @@ TEST_F(PathTimingTest, PreviewGeometryFitsTheFrameToTheScreen) {
 }
 
 TEST_F(PathTimingTest, PreviewGeometryZoomedOut) {
-  gComposition.frameWidth = 1920;
-  gComposition.frameHeight = 1080;
-  gEditor.zoomedOut = 1;
-  const PreviewGeometry* g = computePreviewGeometry();
+  testState.composition.frameWidth = 1920;
+  testState.composition.frameHeight = 1080;
+  testState.editor.zoomedOut = 1;
+  const PreviewGeometry* g = computePreviewGeometry(&testState);
   EXPECT_EQ(g->previewWidth, 1920);
   EXPECT_EQ(g->previewHeight, 1080);
   EXPECT_EQ(g->scaleX, 3.0);
@@ -519,17 +519,17 @@ TEST_F(PathTimingTest, PreviewGeometryZoomedOut) {
   EXPECT_EQ(g->zoomDivisor, 3);
   EXPECT_EQ(g->insetX, (1920 - 640) / 2);
   EXPECT_EQ(g->insetY, (1080 - 360) / 2);
-  gEditor.zoomedOut = 2;  // only 1 counts as set
-  EXPECT_EQ(computePreviewGeometry()->zoomDivisor, 1);
+  testState.editor.zoomedOut = 2;  // only 1 counts as set
+  EXPECT_EQ(computePreviewGeometry(&testState)->zoomDivisor, 1);
 }
 
 TEST_F(PathTimingTest, PreviewGeometryFollowsTheScreenAndAspects) {
   hostSession().screenWidth = 1024;
   hostSession().screenHeight = 768;
-  gComposition.frameWidth = 720;
-  gComposition.frameHeight = 576;
-  gComposition.frameAspect = 1067;
-  const PreviewGeometry* g = computePreviewGeometry();
+  testState.composition.frameWidth = 720;
+  testState.composition.frameHeight = 576;
+  testState.composition.frameAspect = 1067;
+  const PreviewGeometry* g = computePreviewGeometry(&testState);
   // 720 x 1067 / 1000 = 768.24 wide by 576, fitted into 1024 x 768: scale 4 / 3.
   EXPECT_EQ(g->previewWidth, 1024);
   EXPECT_EQ(g->previewHeight, 768);
@@ -542,7 +542,7 @@ TEST_F(PathTimingTest, PreviewGeometryFollowsTheScreenAndAspects) {
 
 TEST_F(PathTimingTest, PathPointBetweenTwoFieldsGetsTheEarlierFrame) {
   Layer* layer = makeLayer(10, 13, {timedKey(100, 100, 10), pathPoint(150, 100), timedKey(300, 100, 13)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   SplinePath* path = layer->path;
   ASSERT_EQ(path->fieldCount, 8);
   for (int32_t i = 0; i < 8; ++i) {
@@ -561,7 +561,7 @@ TEST_F(PathTimingTest, PathPointBetweenTwoFieldsGetsTheEarlierFrame) {
 TEST_F(PathTimingTest, PathPointFrameSearchesBetweenItsKeysOnly) {
   Layer* layer = makeLayer(0, 20, {timedKey(100, 100, 0, 2), timedKey(400, 100, 10), pathPoint(250, 100),
                                    timedKey(100, 300, 20)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   // The first pair passes right over (250, 100) at frame 5; the second pair is searched.
   const int32_t frame = pathPointFrame(layer, keyAt(layer, 2));
   EXPECT_GE(frame, 10);
@@ -571,7 +571,7 @@ TEST_F(PathTimingTest, PathPointFrameSearchesBetweenItsKeysOnly) {
 
 TEST_F(PathTimingTest, PathPointOnASymmetricCurveLiesHalfWay) {
   Layer* layer = makeLayer(30, 70, {timedKey(100, 300, 30), pathPoint(400, 100), timedKey(700, 300, 70)});
-  ASSERT_EQ(rebuildLayerPath(layer), 0);
+  ASSERT_EQ(rebuildLayerPath(&testState, layer), 0);
   const int32_t frame = pathPointFrame(layer, keyAt(layer, 1));
   EXPECT_NEAR(frame, 50, 1);  // an absolute frame, not one counted from startFrame
 }

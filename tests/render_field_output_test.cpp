@@ -14,7 +14,6 @@
 #include "operator.h"
 #include "render/field_output.h"
 #include "render/outline.h"
-#include "render/render_state.h"
 #include "support/media_files.h"
 #include "support/pattern_frame.h"
 #include "support/render_fixture.h"
@@ -33,17 +32,16 @@ class FieldOutput : public ::testing::Test {
   void SetUp() override {
     home = freshTestHome();
     useFrame(64, 36, 30);
-    gRender = RenderState{};
-    gRender.playbackMode = 1;
-    gModule.hostPreviewWidth = 64;
-    gModule.hostPreviewHeight = 36;
-    gComposition.backgroundType = kBackgroundColour;
-    gComposition.backgroundColour = kGrey;
+    testState.render.playbackMode = 1;
+    testState.module.hostPreviewWidth = 64;
+    testState.module.hostPreviewHeight = 36;
+    testState.composition.backgroundType = kBackgroundColour;
+    testState.composition.backgroundColour = kGrey;
     startImages = hostSession().liveImages;
   }
   void TearDown() override {
     EXPECT_EQ(hostSession().liveImages, startImages);
-    closeRenderState();
+    resetOperatorState(&testState);
   }
   // A still picture of one colour in the image pool, and that colour as the host reads it.
   uint32_t stillOf(const std::string& relative, const char* colour, const char* size, TxName* name) {
@@ -62,7 +60,7 @@ class FieldOutput : public ::testing::Test {
 TEST_F(FieldOutput, TheFirstLayerOfTheListEndsOnTop) {
   colourLayer(kRed, 20, 10, 30, 18);
   colourLayer(kWhite, 20, 10, 40, 18);
-  Image* frame = renderFrame(0);
+  Image* frame = renderFrame(&testState, 0);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->width, 64);
   EXPECT_EQ(frame->height, 36);
@@ -77,7 +75,7 @@ TEST_F(FieldOutput, LayersShowFromTheirStartFrameToTheirEndFrame) {
   layer->startFrame = 3;
   layer->endFrame = 5;
   for (uint32_t field = 4; field < 14; ++field) {
-    Image* frame = renderFrame(field);
+    Image* frame = renderFrame(&testState, field);
     ASSERT_NE(frame, nullptr);
     const bool visible = field / 2 >= 3 && field / 2 <= 5;
     EXPECT_EQ(at(frame, 32, 18), visible ? kRed : kGrey) << "field " << field;
@@ -87,14 +85,14 @@ TEST_F(FieldOutput, LayersShowFromTheirStartFrameToTheirEndFrame) {
 
 TEST_F(FieldOutput, BackgroundClipLoopsAndIsCopiedWhole) {
   hostSession().scenes = {{0x4001, "Checker", "pattern:checker", 10}};
-  gComposition.backgroundType = kBackgroundClip;
-  gComposition.backgroundClipId = 0x4001;
+  testState.composition.backgroundType = kBackgroundClip;
+  testState.composition.backgroundClipId = 0x4001;
   const struct {
     uint32_t field;
     int32_t clipFrame;
   } cases[] = {{0, 0}, {5, 2}, {19, 9}, {20, 0}, {25, 2}, {59, 9}};
   for (const auto& c : cases) {
-    Image* frame = renderFrame(c.field);
+    Image* frame = renderFrame(&testState, c.field);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(patternFrameNumber(frame), c.clipFrame) << "field " << c.field;
     const uint32_t* clip = mediaClipFrame("pattern:checker", c.clipFrame, 64, 36);
@@ -103,9 +101,9 @@ TEST_F(FieldOutput, BackgroundClipLoopsAndIsCopiedWhole) {
   }
   // A clip that left the project leaves the layers on a transparent picture (host
   // pictures come uncleared, and the frames freed above hold the checker).
-  gComposition.backgroundClipId = 0x4999;
+  testState.composition.backgroundClipId = 0x4999;
   colourLayer(kRed, 20, 10, 32, 18);
-  Image* frame = renderFrame(0);
+  Image* frame = renderFrame(&testState, 0);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(at(frame, 32, 18), kRed);
   EXPECT_EQ(at(frame, 0, 0), kTransparentBlack);
@@ -116,25 +114,25 @@ TEST_F(FieldOutput, BackgroundClipLoopsAndIsCopiedWhole) {
 TEST_F(FieldOutput, HostVideoBackgroundIsTheEditUnderTheEffect) {
   hostSession().scenes = {{0x4001, "Checker", "pattern:checker", 30}};
   hostSession().storyboard = {{0x4001}};
-  gComposition.backgroundType = kBackgroundHostVideo;
-  gComposition.effectStartFrame = 5;
-  Image* frame = renderFrame(2 * 3);
+  testState.composition.backgroundType = kBackgroundHostVideo;
+  testState.composition.effectStartFrame = 5;
+  Image* frame = renderFrame(&testState, 2 * 3);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(patternFrameNumber(frame), 8);
   opFreeImage(frame);
   // Past the edit there is no video: the picture comes back transparent, without layers.
   colourLayer(kRed, 20, 10, 32, 18);
-  frame = renderFrame(2 * 40);
+  frame = renderFrame(&testState, 2 * 40);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, kTransparentBlack));
   opFreeImage(frame);
 }
 
 TEST_F(FieldOutput, UnreadableBackgroundPictureGivesNoPicture) {
-  gComposition.backgroundType = kBackgroundImage;
-  gComposition.backgroundImageName = mediaName("/imagepool/missing.png");
+  testState.composition.backgroundType = kBackgroundImage;
+  testState.composition.backgroundImageName = mediaName("/imagepool/missing.png");
   const int errors = hostSession().errorsLogged;
-  EXPECT_EQ(renderFrame(0), nullptr);
+  EXPECT_EQ(renderFrame(&testState, 0), nullptr);
   EXPECT_GT(hostSession().errorsLogged, errors);
 }
 
@@ -142,52 +140,55 @@ TEST_F(FieldOutput, FilledImagePanIsClampedAndWrittenBack) {
   // 96 x 36 frame pixels on a 64 x 36 preview of a 128 x 72 frame: 48 x 18, fitted to
   // 64 x 24, covering at 96 x 36, so the pan may reach 32 output pixels.
   useFrame(128, 72, 30);
-  gComposition.backgroundType = kBackgroundImage;
-  gComposition.backgroundFit = 1;
-  const uint32_t colour = stillOf("/imagepool/wide.png", "red", "96x36", &gComposition.backgroundImageName);
+  testState.composition.backgroundType = kBackgroundImage;
+  testState.composition.backgroundFit = 1;
+  const uint32_t colour = stillOf("/imagepool/wide.png", "red", "96x36",
+                                  &testState.composition.backgroundImageName);
   struct Case {
     int16_t panX, panY, wantX, wantY;
   };
   const Case cases[] = {{100, -5, 64, 0}, {20, 0, 20, 0}, {-30, 40, 0, 0}};
   for (const Case& c : cases) {
-    gComposition.panX = c.panX;
-    gComposition.panY = c.panY;
-    Image* picture = renderPreviewPicture(0);
+    testState.composition.panX = c.panX;
+    testState.composition.panY = c.panY;
+    Image* picture = renderPreviewPicture(&testState, 0);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(gComposition.panX, c.wantX) << c.panX;
-    EXPECT_EQ(gComposition.panY, c.wantY) << c.panY;
+    EXPECT_EQ(testState.composition.panX, c.wantX) << c.panX;
+    EXPECT_EQ(testState.composition.panY, c.wantY) << c.panY;
     EXPECT_EQ(wordsOf(picture), std::vector<uint32_t>(64 * 36, colour));
     opFreeImage(picture);
   }
 }
 
 TEST_F(FieldOutput, TilesCoverThePictureFromColumnZero) {
-  gComposition.backgroundType = kBackgroundImage;
-  gComposition.backgroundFit = 3;
-  gComposition.tileScale = 100;
-  const uint32_t colour = stillOf("/imagepool/tile.png", "red", "10x6", &gComposition.backgroundImageName);
+  testState.composition.backgroundType = kBackgroundImage;
+  testState.composition.backgroundFit = 3;
+  testState.composition.tileScale = 100;
+  const uint32_t colour = stillOf("/imagepool/tile.png", "red", "10x6",
+                                  &testState.composition.backgroundImageName);
   ASSERT_NE(colour, kGrey);
   for (const int16_t pan : {0, 7, -13, 100, -100}) {
-    gComposition.panX = pan;
-    gComposition.panY = static_cast<int16_t>(-pan);
-    Image* frame = renderFrame(0);
+    testState.composition.panX = pan;
+    testState.composition.panY = static_cast<int16_t>(-pan);
+    Image* frame = renderFrame(&testState, 0);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, colour)) << "pan " << pan;
     opFreeImage(frame);
   }
   // Half-size tiles of a 20 x 12 image are 10 x 6 as well.
-  gComposition.tileScale = 50;
-  stillOf("/imagepool/tile2.png", "red", "20x12", &gComposition.backgroundImageName);
-  Image* frame = renderFrame(0);
+  testState.composition.tileScale = 50;
+  stillOf("/imagepool/tile2.png", "red", "20x12", &testState.composition.backgroundImageName);
+  Image* frame = renderFrame(&testState, 0);
   EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, colour));
   opFreeImage(frame);
 }
 
 TEST_F(FieldOutput, StretchedImageFillsThePicture) {
-  gComposition.backgroundType = kBackgroundImage;
-  gComposition.backgroundFit = 2;
-  const uint32_t colour = stillOf("/imagepool/small.png", "red", "16x8", &gComposition.backgroundImageName);
-  Image* frame = renderFrame(0);
+  testState.composition.backgroundType = kBackgroundImage;
+  testState.composition.backgroundFit = 2;
+  const uint32_t colour = stillOf("/imagepool/small.png", "red", "16x8",
+                                  &testState.composition.backgroundImageName);
+  Image* frame = renderFrame(&testState, 0);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(wordsOf(frame), std::vector<uint32_t>(64 * 36, colour));
   opFreeImage(frame);
@@ -197,14 +198,14 @@ class PreviewOutlines : public FieldOutput {
  protected:
   void SetUp() override {
     FieldOutput::SetUp();
-    setOverlayMetrics(800);  // dots of 2 pixels
+    setOverlayMetrics(&testState.overlay, 800);  // dots of 2 pixels
     hostSession().scenes = {{0x4001, "Checker", "pattern:checker", 30}};
     // 20 x 10 boxes: the current one's right edge is column 21, the other's column 51.
     current = standingLayer(kSourceClip, 20, 10, 12, 18);
     current->sourceClipId = 0x4001;
     other = standingLayer(kSourceClip, 20, 10, 42, 18);
     other->sourceClipId = 0x4001;
-    gComposition.currentLayer = current;
+    testState.composition.currentLayer = current;
   }
   Layer* current = nullptr;
   Layer* other = nullptr;
@@ -214,8 +215,8 @@ class PreviewOutlines : public FieldOutput {
 };
 
 TEST_F(PreviewOutlines, ModeTwoOutlinesEveryLayerAndFetchesNothing) {
-  gRender.playbackMode = 2;
-  Image* picture = renderPreviewPicture(0);
+  testState.render.playbackMode = 2;
+  Image* picture = renderPreviewPicture(&testState, 0);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(hostSession().fieldsRead, 0);
   // Top edges start white; the right edges are the second dash: blue for the current
@@ -228,7 +229,7 @@ TEST_F(PreviewOutlines, ModeTwoOutlinesEveryLayerAndFetchesNothing) {
 }
 
 TEST_F(PreviewOutlines, ModeOneDrawsTheCurrentLayerAndOutlinesTheOthersInBlue) {
-  Image* picture = renderPreviewPicture(0);
+  Image* picture = renderPreviewPicture(&testState, 0);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(hostSession().fieldsRead, 2);  // the current layer's clip frame only
   EXPECT_NE(at(picture, 12, 18), kGrey);
@@ -238,12 +239,12 @@ TEST_F(PreviewOutlines, ModeOneDrawsTheCurrentLayerAndOutlinesTheOthersInBlue) {
 }
 
 TEST_F(PreviewOutlines, TurnedAndBorderedOutlines) {
-  gRender.playbackMode = 2;
+  testState.render.playbackMode = 2;
   Keyframe* key = firstKey(current);
   key->width = 40, key->height = 20, key->x = 32, key->y = 18, key->angle = 30;
-  lstRemove(&gComposition.layers, &other->link);
+  lstRemove(&testState.composition.layers, &other->link);
   freeLayer(other);
-  Image* picture = renderPreviewPicture(0);
+  Image* picture = renderPreviewPicture(&testState, 0);
   ASSERT_NE(picture, nullptr);
   // The four sides are drawn, no diagonal: the centre stays clear, the middle of each
   // side is drawn.
@@ -264,7 +265,7 @@ TEST_F(PreviewOutlines, TurnedAndBorderedOutlines) {
   key->angle = 0;
   current->borderOn = 1;
   current->borderWidth = 10;
-  picture = renderPreviewPicture(0);
+  picture = renderPreviewPicture(&testState, 0);
   EXPECT_EQ(at(picture, 10, 6), white);
   EXPECT_EQ(at(picture, 12, 8), kGrey);
   opFreeImage(picture);

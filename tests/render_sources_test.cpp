@@ -16,7 +16,6 @@
 #include "media/clip_frames.h"
 #include "model/layers.h"
 #include "montavo3.h"
-#include "render/render_state.h"
 #include "sources/clip_frames.h"
 #include "sources/layer_source.h"
 #include "support/media_files.h"
@@ -35,12 +34,10 @@ class Sources : public ::testing::Test {
     home = freshTestHome();
     useFrame(64, 36, 20);
     hostSession().scenes = {{kNoise, "Noise", "pattern:noise", 10}, {kChecker, "Checker", "pattern:checker", 10}};
-    gRender = RenderState{};
-    gEditor = EditorState{};
     startImages = hostSession().liveImages;
   }
   void TearDown() override {
-    closeRenderState();
+    resetOperatorState(&testState);
     EXPECT_EQ(hostSession().liveImages, startImages);
   }
   // The clip's frame as the host decodes it, both fields in place.
@@ -67,7 +64,7 @@ TEST_F(Sources, ClipsAreFoundByIdAndLoopFromTheEffectsStart) {
   for (const auto& c : cases) {
     const int32_t clipField = clipFieldAt(checker, c.field);
     EXPECT_EQ(clipField % 2, 0);
-    Image* frame = fetchClipFrame(clipField, 64, 36, 0);
+    Image* frame = fetchClipFrame(&testState, clipField, 64, 36, 0);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(patternFrameNumber(frame), c.clipFrame) << "field " << c.field;
     opFreeImage(frame);
@@ -79,7 +76,7 @@ TEST_F(Sources, RenderFramesKeepBothFieldsAndPreviewsSmoothThem) {
   const int32_t clipField = clipFieldAt(findClipById(kNoise), 6);
   for (const bool lowerFirst : {false, true}) {
     hostSession().lowerFieldFirst = lowerFirst;
-    Image* render = fetchClipFrame(clipField, 64, 36, 0);
+    Image* render = fetchClipFrame(&testState, clipField, 64, 36, 0);
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(wordsOf(render), raw) << "lower field first: " << lowerFirst;
     opFreeImage(render);
@@ -100,7 +97,7 @@ TEST_F(Sources, RenderFramesKeepBothFieldsAndPreviewsSmoothThem) {
   for (const bool lowerFirst : {false, true}) {
     SCOPED_TRACE(lowerFirst ? "lower field first" : "upper field first");
     hostSession().lowerFieldFirst = lowerFirst;
-    Image* preview = fetchClipFrame(clipField, 64, 36, 1);
+    Image* preview = fetchClipFrame(&testState, clipField, 64, 36, 1);
     const std::vector<uint32_t> smooth = wordsOf(preview);
     int oddRowsChanged = 0;
     for (int y = 0; y < 36; ++y) {
@@ -114,8 +111,8 @@ TEST_F(Sources, RenderFramesKeepBothFieldsAndPreviewsSmoothThem) {
   }
   hostSession().lowerFieldFirst = false;
   // Frames the host marks as never to be de-interlaced stay whole in the preview too.
-  gRender.frameNoDeinterlace = 1;
-  Image* kept = fetchClipFrame(clipField, 64, 36, 1);
+  testState.render.frameNoDeinterlace = 1;
+  Image* kept = fetchClipFrame(&testState, clipField, 64, 36, 1);
   EXPECT_EQ(wordsOf(kept), raw);
   opFreeImage(kept);
 }
@@ -125,8 +122,8 @@ TEST_F(Sources, HardwareStatusBitMakesEveryReadUseMode2) {
   for (const uint32_t status : {0u, kNxtlHardwarePresent}) {
     hostSession().hardwareStatus = status;
     hostSession().fieldsRead = hostSession().fieldsReadInHardwareMode = 0;
-    opFreeImage(fetchClipFrame(clipField, 64, 36, 0));
-    opFreeImage(fetchClipStill(clipField, 32, 18));
+    opFreeImage(fetchClipFrame(&testState, clipField, 64, 36, 0));
+    opFreeImage(fetchClipStill(&testState, clipField, 32, 18));
     EXPECT_EQ(hostSession().fieldsRead, 4);
     EXPECT_EQ(hostSession().fieldsReadInHardwareMode, status ? 4 : 0);
   }
@@ -134,12 +131,12 @@ TEST_F(Sources, HardwareStatusBitMakesEveryReadUseMode2) {
 
 TEST_F(Sources, OtherSizesAreScaledAndStillsAreAlwaysNewPictures) {
   const int32_t clipField = clipFieldAt(findClipById(kChecker), 0);
-  Image* small = fetchClipFrame(clipField, 32, 18, 0);
+  Image* small = fetchClipFrame(&testState, clipField, 32, 18, 0);
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(small->width, 32);
   EXPECT_EQ(small->height, 18);
   opFreeImage(small);
-  Image* still = fetchClipStill(clipField, 64, 36);
+  Image* still = fetchClipStill(&testState, clipField, 64, 36);
   ASSERT_NE(still, nullptr);
   EXPECT_EQ(still->width, 64);
   EXPECT_EQ(patternFrameNumber(still), 0);
@@ -150,7 +147,7 @@ TEST_F(Sources, OtherSizesAreScaledAndStillsAreAlwaysNewPictures) {
 TEST_F(Sources, ColourAreasStillsAndMissingSources) {
   Layer* colour = layerOf(kSourceColour);
   colour->fillColour = 0x51F05AFFu;
-  Image* area = fetchLayerSource(colour, 0, 0, 20, 10, kSourceForRender);
+  Image* area = fetchLayerSource(&testState, colour, 0, 0, 20, 10, kSourceForRender);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->width, 20);
   EXPECT_EQ(area->height, 10);
@@ -160,7 +157,7 @@ TEST_F(Sources, ColourAreasStillsAndMissingSources) {
   ASSERT_TRUE(makeMedia(home + "/imagepool/red.png", "color=c=red:s=6x4"));
   Layer* still = layerOf(kSourceStill);
   still->imageName = mediaName("/imagepool/red.png");
-  Image* picture = fetchLayerSource(still, 0, 1, 640, 360, kSourceForRender);
+  Image* picture = fetchLayerSource(&testState, still, 0, 1, 640, 360, kSourceForRender);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->width, 6);  // a still keeps its own size
   opFreeImage(picture);
@@ -172,7 +169,7 @@ TEST_F(Sources, ColourAreasStillsAndMissingSources) {
   still->imageName = mediaName("/imagepool/missing.png");
   for (Layer* layer : {gone, unknown, still}) {
     const int errors = hostSession().errorsLogged;
-    EXPECT_EQ(fetchLayerSource(layer, 0, 0, 20, 10, kSourceForRender), nullptr);
+    EXPECT_EQ(fetchLayerSource(&testState, layer, 0, 0, 20, 10, kSourceForRender), nullptr);
     EXPECT_GE(hostSession().errorsLogged, errors + 1);
   }
 }
@@ -195,63 +192,63 @@ TEST_F(Sources, AnimationsAdvanceOneImagePerFieldInTheRenderOnly) {
   anim->animName = mediaName("/imagepool/anim/a_0001.png");
   openAnimHandles(2);
   for (uint32_t field = 0; field < 10; ++field) {
-    Image* image = fetchLayerSource(anim, field, 1, 8, 8, kSourceForRender);
+    Image* image = fetchLayerSource(&testState, anim, field, 1, 8, 8, kSourceForRender);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(wordsOf(image)[0], images[field]) << "field " << field;
     opFreeImage(image);
   }
-  EXPECT_NE(gRender.animHandles[1], nullptr);
-  EXPECT_EQ(gRender.animHandles[0], nullptr);
+  EXPECT_NE(testState.render.animHandles[1], nullptr);
+  EXPECT_EQ(testState.render.animHandles[0], nullptr);
   // The editor opens its own and always shows the first image.
   for (uint32_t field = 0; field < 3; ++field) {
-    Image* image = fetchLayerSource(anim, 2 * field, 1, 8, 8, kSourceForEditor);
+    Image* image = fetchLayerSource(&testState, anim, 2 * field, 1, 8, 8, kSourceForEditor);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(wordsOf(image)[0], images[0]);
     opFreeImage(image);
   }
   // The render's handle went on undisturbed: the eleventh image comes next.
-  Image* next = fetchLayerSource(anim, 10, 1, 8, 8, kSourceForRender);
+  Image* next = fetchLayerSource(&testState, anim, 10, 1, 8, 8, kSourceForRender);
   EXPECT_EQ(wordsOf(next)[0], images[10]);
   opFreeImage(next);
   // A position outside the table has no handle.
-  EXPECT_EQ(fetchLayerSource(anim, 0, 2, 8, 8, kSourceForRender), nullptr);
+  EXPECT_EQ(fetchLayerSource(&testState, anim, 0, 2, 8, 8, kSourceForRender), nullptr);
 }
 
 TEST_F(Sources, TheEditorStartsFromACopyOfTheDragPicture) {
   Layer* colour = layerOf(kSourceColour);
   colour->fillColour = 0x108080FFu;
-  gRender.dragSourcePicture = opAllocImage(6, 4, kImageYUVA, 0);
-  std::memset(gRender.dragSourcePicture->data, 0x77, 6 * 4 * 4);
-  Image* copy = fetchLayerSource(colour, 0, 0, 20, 10, kSourceForEditor);
+  testState.editor.dragSourcePicture = opAllocImage(6, 4, kImageYUVA, 0);
+  std::memset(testState.editor.dragSourcePicture->data, 0x77, 6 * 4 * 4);
+  Image* copy = fetchLayerSource(&testState, colour, 0, 0, 20, 10, kSourceForEditor);
   ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy, gRender.dragSourcePicture);
+  EXPECT_NE(copy, testState.editor.dragSourcePicture);
   EXPECT_EQ(wordsOf(copy), std::vector<uint32_t>(24, 0x77777777u));
-  Image* own = fetchLayerSource(colour, 0, 0, 20, 10, kSourceForRender);
+  Image* own = fetchLayerSource(&testState, colour, 0, 0, 20, 10, kSourceForRender);
   EXPECT_EQ(wordsOf(own), std::vector<uint32_t>(200, 0x108080FFu));
-  for (Image* p : {copy, own, gRender.dragSourcePicture}) opFreeImage(p);
-  gRender.dragSourcePicture = nullptr;
+  for (Image* p : {copy, own, testState.editor.dragSourcePicture}) opFreeImage(p);
+  testState.editor.dragSourcePicture = nullptr;
 }
 
 TEST_F(Sources, EditorStillsShowTheReferenceFrameUnlessHidden) {
   Layer* clip = layerOf(kSourceClip);
   clip->sourceClipId = static_cast<int32_t>(kChecker);
-  gEditor.editorView = 1;
+  testState.editor.editorView = 1;
   clip->showPicture = 0;
-  EXPECT_EQ(layerStillSource(clip), nullptr);
+  EXPECT_EQ(layerStillSource(&testState, clip), nullptr);
   EXPECT_EQ(hostSession().fieldsRead, 0);
   clip->showPicture = 1;
-  Image* still = layerStillSource(clip);
+  Image* still = layerStillSource(&testState, clip);
   ASSERT_NE(still, nullptr);
   EXPECT_EQ(still->width, 64);
   EXPECT_EQ(still->height, 36);
   EXPECT_EQ(patternFrameNumber(still), 0);
   opFreeImage(still);
-  gEditor.editorView = 2;
+  testState.editor.editorView = 2;
   clip->showPicture = 0;
-  still = layerStillSource(clip);
+  still = layerStillSource(&testState, clip);
   EXPECT_NE(still, nullptr);
   opFreeImage(still);
-  EXPECT_EQ(layerStillSource(layerOf(kSourceColour)), nullptr);
+  EXPECT_EQ(layerStillSource(&testState, layerOf(kSourceColour)), nullptr);
 }
 
 }  // namespace

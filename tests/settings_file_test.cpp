@@ -27,17 +27,17 @@ class SettingsFile : public ::testing::Test {
     freshTestHome();
     useFrame(720, 576, 100);
     std::filesystem::create_directories(hostSession().kvhome + "/programs/montavo3/prefs");
-    applyDefaultOptions(&gComposition);
+    applyDefaultOptions(&testState.composition);
   }
-  void TearDown() override { resetModuleState(); }
+  void TearDown() override { resetOperatorState(&testState); }
 
-  std::string file() const { return settingsFilePath(gComposition); }
+  std::string file() const { return settingsFilePath(testState.composition); }
 
   // saveSettings' answer for a user other than root, who may write any file: run as
   // root, the save is made by a child process that has become an unprivileged user
   // for whom the settings folder is open. `skipped` says why when that cannot be.
   int32_t saveAsAnotherUser(std::string* skipped) const {
-    if (geteuid() != 0) return saveSettings();
+    if (geteuid() != 0) return saveSettings(&testState);
     constexpr uid_t kNobody = 65534;
     const std::filesystem::path prefs = std::filesystem::path(file()).parent_path();
     chmod(prefs.c_str(), 0777);
@@ -48,7 +48,7 @@ class SettingsFile : public ::testing::Test {
     if (child == 0) {
       if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
       if (access(prefs.c_str(), W_OK | X_OK) != 0) _exit(4);
-      _exit(saveSettings() + 1);
+      _exit(saveSettings(&testState) + 1);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
@@ -67,11 +67,11 @@ TEST_F(SettingsFile, SizesOfHeaderLayerAndKeyRecords) {
   EXPECT_EQ(recordBytes(layerFields(), 8) + 4, 2436u);
   EXPECT_EQ(recordBytes(keyFields(), 8), 60u);
 
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   EXPECT_EQ(bytes().size(), 316u);
   addLayer(kSourceClip, 1);
   addLayer(kSourceColour, 3);
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   EXPECT_EQ(bytes().size(), 316u + 2 * 2436u + 4 * 60u);
   EXPECT_EQ(file(), hostSession().kvhome + "/programs/montavo3/prefs/00001001_gl.mo3");
 }
@@ -85,15 +85,15 @@ TEST_F(SettingsFile, RoundTripKeepsEveryFieldAndTheSelection) {
   auto* key = reinterpret_cast<Keyframe*>(lstGetNth(&b->keyframes, 3));
   key->angle = 123.456;
   key->cropLeft = 4;
-  gComposition.gridStepX = 33;
-  gComposition.currentLayer = b;
-  gComposition.currentKeyframe = key;
-  ASSERT_EQ(saveSettings(), 0);
+  testState.composition.gridStepX = 33;
+  testState.composition.currentLayer = b;
+  testState.composition.currentKeyframe = key;
+  ASSERT_EQ(saveSettings(&testState), 0);
   const std::string first = bytes();
 
-  gComposition.gridStepX = 0;
-  ASSERT_EQ(loadSettings(), 0);
-  const Composition& c = gComposition;
+  testState.composition.gridStepX = 0;
+  ASSERT_EQ(loadSettings(&testState), 0);
+  const Composition& c = testState.composition;
   ASSERT_EQ(lstCount(&c.layers), 2);
   EXPECT_EQ(c.gridStepX, 33);
   auto* la = reinterpret_cast<Layer*>(lstGetNth(&c.layers, 1));
@@ -108,7 +108,7 @@ TEST_F(SettingsFile, RoundTripKeepsEveryFieldAndTheSelection) {
   EXPECT_EQ(kb->cropLeft, 4);
   EXPECT_EQ(lb->path, nullptr);
 
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   EXPECT_EQ(bytes(), first);
 }
 
@@ -122,33 +122,35 @@ TEST_F(SettingsFile, LoadCorrections) {
   Layer* screen = addLayer(kSourceColour, 1);
   screen->screenBlend = 1;
   screen->borderOn = 1;
-  ASSERT_EQ(saveSettings(), 0);
-  ASSERT_EQ(loadSettings(), 0);
-  EXPECT_EQ(reinterpret_cast<Layer*>(lstGetNth(&gComposition.layers, 1))->borderWidth, 1);
-  EXPECT_EQ(reinterpret_cast<Layer*>(lstGetNth(&gComposition.layers, 2))->shadowDistance, 1);
-  EXPECT_EQ(reinterpret_cast<Layer*>(lstGetNth(&gComposition.layers, 3))->borderOn, 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  EXPECT_EQ(reinterpret_cast<Layer*>(lstGetNth(&testState.composition.layers, 1))->borderWidth, 1);
+  EXPECT_EQ(reinterpret_cast<Layer*>(lstGetNth(&testState.composition.layers, 2))->shadowDistance,
+            1);
+  EXPECT_EQ(reinterpret_cast<Layer*>(lstGetNth(&testState.composition.layers, 3))->borderOn, 0);
 }
 
 TEST_F(SettingsFile, SelectionPositions) {
   addLayer(kSourceColour, 2);
   addLayer(kSourceColour, 2);
   // Nothing selected: the layer count is stored, and loading selects nothing.
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   EXPECT_EQ(getLE32(reinterpret_cast<const uint8_t*>(bytes().data()) + 44), 2u);
-  ASSERT_EQ(loadSettings(), 0);
-  EXPECT_EQ(gComposition.currentLayer, nullptr);
-  EXPECT_EQ(gComposition.currentKeyframe, nullptr);
-  EXPECT_EQ(gComposition.currentFrame, 0);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  EXPECT_EQ(testState.composition.currentLayer, nullptr);
+  EXPECT_EQ(testState.composition.currentKeyframe, nullptr);
+  EXPECT_EQ(testState.composition.currentFrame, 0);
 
   // A stored key past the end selects the layer's first key.
   std::string raw = bytes();
   putLE32(reinterpret_cast<uint8_t*>(raw.data()) + 44, 1);
   putLE32(reinterpret_cast<uint8_t*>(raw.data()) + 48, 9);
-  writeHomeFile(gComposition.settingsPath, raw);
-  ASSERT_EQ(loadSettings(), 0);
-  Layer* second = reinterpret_cast<Layer*>(lstGetNth(&gComposition.layers, 2));
-  EXPECT_EQ(gComposition.currentLayer, second);
-  EXPECT_EQ(gComposition.currentKeyframe, reinterpret_cast<Keyframe*>(lstFirst(&second->keyframes)));
+  writeHomeFile(testState.composition.settingsPath, raw);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  Layer* second = reinterpret_cast<Layer*>(lstGetNth(&testState.composition.layers, 2));
+  EXPECT_EQ(testState.composition.currentLayer, second);
+  EXPECT_EQ(testState.composition.currentKeyframe,
+            reinterpret_cast<Keyframe*>(lstFirst(&second->keyframes)));
 }
 
 // A version-1 file written by hand: no grid fields, no selection, no
@@ -191,10 +193,10 @@ std::string versionOneFile(int softEdge) {
 }
 
 TEST_F(SettingsFile, VersionOneFileTakesTheDefaultsOfLaterFields) {
-  gComposition.editMode = 5;
-  writeHomeFile(gComposition.settingsPath, versionOneFile(12));
-  ASSERT_EQ(loadSettings(), 0);
-  const Composition& c = gComposition;
+  testState.composition.editMode = 5;
+  writeHomeFile(testState.composition.settingsPath, versionOneFile(12));
+  ASSERT_EQ(loadSettings(&testState), 0);
+  const Composition& c = testState.composition;
   EXPECT_EQ(c.formatVersion, 1u);
   EXPECT_EQ(c.storedEffectFrames, 100u);  // the current length: nothing to adapt
   EXPECT_EQ(c.fastPreview, 1);
@@ -224,11 +226,11 @@ TEST_F(SettingsFile, VersionOneFileTakesTheDefaultsOfLaterFields) {
 TEST_F(SettingsFile, VersionZeroFileIsReadAsVersionOne) {
   std::string raw = versionOneFile(7);
   putLE32(reinterpret_cast<uint8_t*>(raw.data()), 0);
-  writeHomeFile(gComposition.settingsPath, raw);
+  writeHomeFile(testState.composition.settingsPath, raw);
   const int errors = hostSession().errorsLogged;
-  ASSERT_EQ(loadSettings(), 0);
+  ASSERT_EQ(loadSettings(&testState), 0);
   EXPECT_EQ(hostSession().errorsLogged, errors);
-  const Composition& c = gComposition;
+  const Composition& c = testState.composition;
   EXPECT_EQ(c.compositionId, 0xABCDu);
   EXPECT_EQ(c.backgroundType, 4);
   EXPECT_EQ(c.tileScale, 50u);
@@ -250,8 +252,8 @@ TEST_F(SettingsFile, VersionZeroFileIsReadAsVersionOne) {
 
 TEST_F(SettingsFile, DamagedFilesLoadAsAnEmptyCompositionWithDefaults) {
   for (int i = 0; i < 3; ++i) addLayer(kSourceColour, 2);
-  gComposition.gridOn = 1;
-  ASSERT_EQ(saveSettings(), 0);
+  testState.composition.gridOn = 1;
+  ASSERT_EQ(saveSettings(&testState), 0);
   const std::string good = bytes();
 
   struct Case {
@@ -272,34 +274,34 @@ TEST_F(SettingsFile, DamagedFilesLoadAsAnEmptyCompositionWithDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeHomeFile(gComposition.settingsPath, c.bytes);
-    gComposition.editMode = 4;
+    writeHomeFile(testState.composition.settingsPath, c.bytes);
+    testState.composition.editMode = 4;
     const int errorsBefore = hostSession().errorsLogged;
-    ASSERT_EQ(loadSettings(), 0);
-    EXPECT_EQ(lstCount(&gComposition.layers), 0);
-    EXPECT_EQ(gComposition.gridOn, 0);
-    EXPECT_EQ(gComposition.backgroundType, kBackgroundClip);
-    EXPECT_EQ(gComposition.backgroundClipId, 0x1001);
-    EXPECT_EQ(gComposition.editMode, 4);
-    EXPECT_EQ(gComposition.currentLayer, nullptr);
+    ASSERT_EQ(loadSettings(&testState), 0);
+    EXPECT_EQ(lstCount(&testState.composition.layers), 0);
+    EXPECT_EQ(testState.composition.gridOn, 0);
+    EXPECT_EQ(testState.composition.backgroundType, kBackgroundClip);
+    EXPECT_EQ(testState.composition.backgroundClipId, 0x1001);
+    EXPECT_EQ(testState.composition.editMode, 4);
+    EXPECT_EQ(testState.composition.currentLayer, nullptr);
     EXPECT_GT(hostSession().errorsLogged, errorsBefore);
   }
 }
 
 TEST_F(SettingsFile, MissingFileGivesDefaultsForSceneAndStoryboardUse) {
-  ASSERT_EQ(loadSettings(), 0);
-  EXPECT_EQ(gComposition.backgroundType, kBackgroundClip);
-  EXPECT_EQ(gComposition.backgroundClipId, 0x1001);
-  EXPECT_EQ(gComposition.backgroundColour, 0x108080FFu);
-  gComposition.storyboardUse = 1;
-  ASSERT_EQ(loadSettings(), 0);
-  EXPECT_EQ(gComposition.backgroundType, kBackgroundHostVideo);
-  EXPECT_EQ(gComposition.backgroundClipId, 0);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  EXPECT_EQ(testState.composition.backgroundType, kBackgroundClip);
+  EXPECT_EQ(testState.composition.backgroundClipId, 0x1001);
+  EXPECT_EQ(testState.composition.backgroundColour, 0x108080FFu);
+  testState.composition.storyboardUse = 1;
+  ASSERT_EQ(loadSettings(&testState), 0);
+  EXPECT_EQ(testState.composition.backgroundType, kBackgroundHostVideo);
+  EXPECT_EQ(testState.composition.backgroundClipId, 0);
 }
 
 TEST_F(SettingsFile, TextsFromAFileAreAlwaysTerminated) {
   addLayer(kSourceText, 1);
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   std::string raw = bytes();
   size_t at = 316;
   for (const FieldDef& f : layerFields()) {
@@ -307,29 +309,29 @@ TEST_F(SettingsFile, TextsFromAFileAreAlwaysTerminated) {
     at += fieldBytes(f);
   }
   for (size_t i = 0; i < 402; i += 2) raw[at + i] = 'A', raw[at + i + 1] = 0;
-  writeHomeFile(gComposition.settingsPath, raw);
-  ASSERT_EQ(loadSettings(), 0);
-  const auto* layer = reinterpret_cast<Layer*>(lstFirst(&gComposition.layers));
+  writeHomeFile(testState.composition.settingsPath, raw);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  const auto* layer = reinterpret_cast<Layer*>(lstFirst(&testState.composition.layers));
   EXPECT_EQ(xcslen(layer->captionText), 200u);
 }
 
 TEST_F(SettingsFile, VersionAboveEightReadsAsEight) {
   addLayer(kSourceColour, 1);
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   std::string raw = bytes();
   putLE32(reinterpret_cast<uint8_t*>(raw.data()), 9);
-  writeHomeFile(gComposition.settingsPath, raw);
-  ASSERT_EQ(loadSettings(), 0);
-  EXPECT_EQ(lstCount(&gComposition.layers), 1);
+  writeHomeFile(testState.composition.settingsPath, raw);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  EXPECT_EQ(lstCount(&testState.composition.layers), 1);
 }
 
 TEST_F(SettingsFile, ReadOnlyFileIsLoadedAndNotReplaced) {
   addLayer(kSourceColour, 1);
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   const std::string saved = bytes();
   ASSERT_EQ(chmod(file().c_str(), 0444), 0);
-  ASSERT_EQ(loadSettings(), 0);
-  EXPECT_EQ(lstCount(&gComposition.layers), 1);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  EXPECT_EQ(lstCount(&testState.composition.layers), 1);
   addLayer(kSourceColour, 1);
   std::string skipped;
   const int32_t answer = saveAsAnotherUser(&skipped);
@@ -340,14 +342,14 @@ TEST_F(SettingsFile, ReadOnlyFileIsLoadedAndNotReplaced) {
 
 TEST_F(SettingsFile, FailedSaveLeavesThePreviousFile) {
   addLayer(kSourceColour, 1);
-  ASSERT_EQ(saveSettings(), 0);
+  ASSERT_EQ(saveSettings(&testState), 0);
   const std::string saved = bytes();
   // The folder is moved away while the file is open elsewhere: no new file can be
   // made beside the old one, and the old one must come back untouched.
   const std::string prefs = hostSession().kvhome + "/programs/montavo3/prefs";
   std::filesystem::rename(prefs, prefs + ".away");
   addLayer(kSourceColour, 1);
-  EXPECT_EQ(saveSettings(), -1);
+  EXPECT_EQ(saveSettings(&testState), -1);
   std::filesystem::rename(prefs + ".away", prefs);
   EXPECT_EQ(bytes(), saved);
   // No temporary files are left behind.
@@ -357,11 +359,11 @@ TEST_F(SettingsFile, FailedSaveLeavesThePreviousFile) {
 }
 
 TEST_F(SettingsFile, NoHomeOrNoNameMeansNoFile) {
-  gComposition.settingsPath[0] = 0;
-  EXPECT_EQ(saveSettings(), -1);
+  testState.composition.settingsPath[0] = 0;
+  EXPECT_EQ(saveSettings(&testState), -1);
   addLayer(kSourceColour, 1);
-  ASSERT_EQ(loadSettings(), 0);
-  EXPECT_EQ(lstCount(&gComposition.layers), 0);
+  ASSERT_EQ(loadSettings(&testState), 0);
+  EXPECT_EQ(lstCount(&testState.composition.layers), 0);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class SourceFit : public ::testing::Test {
     freshTestHome();
     useFrame(720, 576, 100);
   }
-  void TearDown() override { resetModuleState(); }
+  void TearDown() override { resetOperatorState(&testState); }
 };
 
 struct Crop {
@@ -59,7 +59,7 @@ TEST_F(SourceFit, CropOfAClipIsKeptInsideTheFrameAndResetOutside) {
   Layer* layer = layerWithKeys(kSourceClip, 0, 99, {0});
   for (const Case& c : cases) {
     setCrop(firstKey(layer), c.crop);
-    EXPECT_EQ(fitCropToSource(layer, firstKey(layer)), c.result);
+    EXPECT_EQ(fitCropToSource(&testState, layer, firstKey(layer)), c.result);
     EXPECT_TRUE(cropOf(firstKey(layer)) == c.after) << c.crop.right << ", " << c.crop.bottom;
   }
 }
@@ -67,12 +67,12 @@ TEST_F(SourceFit, CropOfAClipIsKeptInsideTheFrameAndResetOutside) {
 TEST_F(SourceFit, CropWithoutASourceSizeBecomesTheWholeSource) {
   Layer* colour = layerWithKeys(kSourceColour, 0, 99, {0});
   setCrop(firstKey(colour), {0, 0, 10, 10});
-  EXPECT_EQ(fitCropToSource(colour, firstKey(colour)), -1);
+  EXPECT_EQ(fitCropToSource(&testState, colour, firstKey(colour)), -1);
   EXPECT_TRUE(cropOf(firstKey(colour)) == kWhole);
   // An image that cannot be read has no size either.
   Layer* still = layerWithKeys(kSourceStill, 0, 99, {0});
   setCrop(firstKey(still), {0, 0, 10, 10});
-  EXPECT_EQ(fitCropToSource(still, firstKey(still)), -1);
+  EXPECT_EQ(fitCropToSource(&testState, still, firstKey(still)), -1);
   EXPECT_TRUE(cropOf(firstKey(still)) == kWhole);
 }
 
@@ -92,7 +92,7 @@ TEST_F(SourceFit, SizeOfAClipKeyFollowsTheFrameOrTheCrop) {
     key->width = 240;
     key->height = 192;
     setCrop(key, c.crop);
-    EXPECT_EQ(fitSizeToSource(layer, key), 0);
+    EXPECT_EQ(fitSizeToSource(&testState, layer, key), 0);
     EXPECT_EQ(key->width, c.width);
     EXPECT_EQ(key->height, c.height);
   }
@@ -113,20 +113,20 @@ TEST_F(SourceFit, ImagesAndAnimationsAreMeasuredByTheirPictures) {
   writePicture("/imagepool/walk_0002.ppm", 10, 10);
 
   SourceSize size{};
-  ASSERT_EQ(sourceSize(still, &size), 0);
+  ASSERT_EQ(sourceSize(&testState, still, &size), 0);
   EXPECT_EQ(size.width, 300);
   EXPECT_EQ(size.height, 100);
-  ASSERT_EQ(sourceSize(anim, &size), 0);
+  ASSERT_EQ(sourceSize(&testState, anim, &size), 0);
   EXPECT_EQ(size.width, 6);
   EXPECT_EQ(size.height, 4);
 
   Keyframe* key = firstKey(still);
   setCrop(key, {0, 0, 299, 99});
-  EXPECT_EQ(fitCropToSource(still, key), 0);
+  EXPECT_EQ(fitCropToSource(&testState, still, key), 0);
   setCrop(key, {0, 0, 300, 99});
-  EXPECT_EQ(fitCropToSource(still, key), -1);
+  EXPECT_EQ(fitCropToSource(&testState, still, key), -1);
   EXPECT_TRUE(cropOf(key) == kWhole);
-  EXPECT_EQ(fitSizeToSource(still, key), 0);
+  EXPECT_EQ(fitSizeToSource(&testState, still, key), 0);
   EXPECT_EQ(key->width, 240);
   EXPECT_EQ(key->height, 80);
   EXPECT_EQ(hostSession().liveImages, 0);
@@ -136,7 +136,7 @@ TEST_F(SourceFit, ImagesAndAnimationsAreMeasuredByTheirPictures) {
 TEST_F(SourceFit, ColourAreasStopKeepingAnAspect) {
   Layer* colour = layerWithKeys(kSourceColour, 0, 99, {0});
   firstKey(colour)->keepAspect = 1;
-  EXPECT_EQ(fitSizeToSource(colour, firstKey(colour)), 0);
+  EXPECT_EQ(fitSizeToSource(&testState, colour, firstKey(colour)), 0);
   EXPECT_EQ(firstKey(colour)->keepAspect, 0);
   EXPECT_EQ(firstKey(colour)->width, 240);
   EXPECT_EQ(firstKey(colour)->height, 192);
@@ -149,14 +149,14 @@ TEST_F(SourceFit, TextKeyTakesTheHeightOfItsTextAtItsWidth) {
   ASSERT_NE(picture, nullptr);
   const int32_t expected = picture->height - picture->height % 2;
   opFreeImage(picture);
-  EXPECT_EQ(fitSizeToSource(text, key), 0);
+  EXPECT_EQ(fitSizeToSource(&testState, text, key), 0);
   EXPECT_EQ(key->width, 240);
   EXPECT_EQ(key->height, expected);
 
   // An empty text draws nothing: the key stays.
   text->captionText[0] = 0;
   key->height = 192;
-  EXPECT_EQ(fitSizeToSource(text, key), -1);
+  EXPECT_EQ(fitSizeToSource(&testState, text, key), -1);
   EXPECT_EQ(key->height, 192);
   EXPECT_GE(hostSession().errorsLogged, 1);
 }
@@ -164,7 +164,7 @@ TEST_F(SourceFit, TextKeyTakesTheHeightOfItsTextAtItsWidth) {
 TEST_F(SourceFit, ColourAndTextLayersHaveNothingToCrop) {
   for (int32_t type : {kSourceColour, kSourceText}) {
     Layer* layer = layerWithKeys(type, 0, 99, {0});
-    EXPECT_EQ(cropRequest(layer, firstKey(layer)), 0);
+    EXPECT_EQ(cropRequest(&testState, layer, firstKey(layer)), 0);
     EXPECT_TRUE(cropOf(firstKey(layer)) == kWhole);
   }
   EXPECT_EQ(hostSession().errorsLogged, 0);
@@ -192,7 +192,7 @@ TEST_F(SourceFit, CropRequesterAnswers) {
   for (const CropAnswer& c : cases) {
     setCrop(firstKey(layer), c.before);
     guiQueueAnswer(c.answer[0], {c.answer.begin() + 1, c.answer.end()});
-    EXPECT_EQ(cropRequest(layer, firstKey(layer)), c.result) << c.why;
+    EXPECT_EQ(cropRequest(&testState, layer, firstKey(layer)), c.result) << c.why;
     EXPECT_TRUE(cropOf(firstKey(layer)) == c.after) << c.why;
   }
   EXPECT_EQ(hostSession().liveImages, 0);
@@ -204,7 +204,7 @@ TEST_F(SourceFit, ClipIsCroppedOnItsReferenceFrame) {
   layer->sourceClipId = 0x1001;
   guiQueueAnswer("crop", {"0", "0", "720", "576"});
   setCrop(firstKey(layer), {0, 0, 99, 99});
-  EXPECT_EQ(cropRequest(layer, firstKey(layer)), 1);
+  EXPECT_EQ(cropRequest(&testState, layer, firstKey(layer)), 1);
   EXPECT_TRUE(cropOf(firstKey(layer)) == kWhole);
   EXPECT_EQ(hostSession().liveImages, 0);
   EXPECT_EQ(hostSession().errorsLogged, 0);

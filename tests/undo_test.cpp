@@ -22,10 +22,12 @@ class Undo : public ::testing::Test {
     freshTestHome();
     useFrame(720, 576, 100);
   }
-  void TearDown() override { resetModuleState(); }
+  void TearDown() override { resetOperatorState(&testState); }
 };
 
-Layer* layerAt(int32_t index) { return asLayer(lstGetNth(&gComposition.layers, index + 1)); }
+Layer* layerAt(int32_t index) {
+  return asLayer(lstGetNth(&testState.composition.layers, index + 1));
+}
 
 // Every stored option, byte for byte: undo brings back the edit mode, the identity and
 // the whole background, and leaves the grid, snap, view options, the stored length and
@@ -35,14 +37,14 @@ TEST_F(Undo, RestoreBringsBackExactlyTheBackgroundModeAndIdentity) {
       "formatVersion", "editMode", "compositionId", "backgroundType", "backgroundFit",
       "tileScale", "panX", "panY", "backgroundClipId", "backgroundImageName",
       "backgroundImageChosen", "backgroundAnimName", "backgroundAnimChosen", "backgroundColour"};
-  auto* record = reinterpret_cast<uint8_t*>(&gComposition);
+  auto* record = reinterpret_cast<uint8_t*>(&testState.composition);
   auto fill = [&](uint8_t byte) {
     for (const FieldDef& f : compositionFields()) std::memset(record + f.offset, byte, fieldBytes(f));
   };
   fill(0xA5);
-  ASSERT_EQ(pushUndo(), 0);
+  ASSERT_EQ(pushUndo(&testState), 0);
   fill(0x5A);
-  ASSERT_EQ(restoreUndo(), 0);
+  ASSERT_EQ(restoreUndo(&testState), 0);
   for (const FieldDef& f : compositionFields()) {
     const uint8_t expected = restored.count(f.name) ? 0xA5 : 0x5A;
     for (size_t i = 0; i < fieldBytes(f); ++i) {
@@ -52,7 +54,7 @@ TEST_F(Undo, RestoreBringsBackExactlyTheBackgroundModeAndIdentity) {
 }
 
 TEST_F(Undo, RestoreBringsBackLayersBackgroundAndSelection) {
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   Layer* clip = layerWithKeys(kSourceClip, 0, 99, {0, kPoint, 50, 99});
   Layer* colour = layerWithKeys(kSourceColour, 10, 60, {10, 60});
   c.editMode = 3;
@@ -61,11 +63,11 @@ TEST_F(Undo, RestoreBringsBackLayersBackgroundAndSelection) {
   c.backgroundColour = 0x12345678;
   c.panX = 7;
   c.backgroundAnimName.bytes[48] = 'a';
-  gEditor.zoomedOut = 1;
+  testState.editor.zoomedOut = 1;
   c.currentLayer = colour;
   c.currentKeyframe = nodeAt(colour, 1);
   nodeAt(colour, 1)->angle = 123.5;
-  ASSERT_EQ(pushUndo(), 0);
+  ASSERT_EQ(pushUndo(&testState), 0);
 
   // Everything the snapshot holds changes, and so does an option it does not hold.
   c.editMode = 1;
@@ -74,7 +76,7 @@ TEST_F(Undo, RestoreBringsBackLayersBackgroundAndSelection) {
   c.backgroundColour = 0;
   c.panX = 0;
   c.backgroundAnimName.bytes[48] = 0;
-  gEditor.zoomedOut = 0;
+  testState.editor.zoomedOut = 0;
   c.gridOn = 1;
   nodeAt(colour, 1)->angle = 0.0;
   lstRemove(&c.layers, &clip->link);
@@ -82,7 +84,7 @@ TEST_F(Undo, RestoreBringsBackLayersBackgroundAndSelection) {
   c.currentLayer = nullptr;
   c.currentKeyframe = nullptr;
 
-  ASSERT_EQ(restoreUndo(), 0);
+  ASSERT_EQ(restoreUndo(&testState), 0);
   ASSERT_EQ(lstCount(&c.layers), 2);
   EXPECT_EQ(keyFrames(layerAt(0)), (std::vector<int32_t>{0, kPoint, 50, 99}));
   EXPECT_EQ(keyFrames(layerAt(1)), (std::vector<int32_t>{10, 60}));
@@ -94,14 +96,14 @@ TEST_F(Undo, RestoreBringsBackLayersBackgroundAndSelection) {
   EXPECT_EQ(c.backgroundColour, 0x12345678u);
   EXPECT_EQ(c.panX, 7);
   EXPECT_EQ(c.backgroundAnimName.bytes[48], 'a');
-  EXPECT_EQ(gEditor.zoomedOut, 1);
+  EXPECT_EQ(testState.editor.zoomedOut, 1);
   EXPECT_EQ(c.gridOn, 1);
   EXPECT_EQ(c.currentLayer, layerAt(1));
   EXPECT_EQ(c.currentKeyframe, nodeAt(layerAt(1), 1));
   EXPECT_EQ(c.currentFrame, 60);
   EXPECT_NE(layerAt(0)->path, nullptr);
   EXPECT_NE(layerAt(1)->path, nullptr);
-  EXPECT_EQ(lstCount(&gUndo.undoHistory), 0);
+  EXPECT_EQ(lstCount(&testState.undo.undoHistory), 0);
   EXPECT_EQ(hostSession().errorsLogged, 0);
 }
 
@@ -110,60 +112,60 @@ TEST_F(Undo, RestoredPathPointTakesItsFrameOnThePath) {
   // Halfway along a straight run from (100, 200) to (300, 200).
   nodeAt(layer, 1)->x = 200;
   nodeAt(layer, 1)->y = 200;
-  gComposition.currentLayer = layer;
-  gComposition.currentKeyframe = nodeAt(layer, 1);
-  ASSERT_EQ(pushUndo(), 0);
-  ASSERT_EQ(restoreUndo(), 0);
-  ASSERT_EQ(gComposition.currentKeyframe->kind, kKeyPathPoint);
-  EXPECT_EQ(gComposition.currentFrame, 10);
+  testState.composition.currentLayer = layer;
+  testState.composition.currentKeyframe = nodeAt(layer, 1);
+  ASSERT_EQ(pushUndo(&testState), 0);
+  ASSERT_EQ(restoreUndo(&testState), 0);
+  ASSERT_EQ(testState.composition.currentKeyframe->kind, kKeyPathPoint);
+  EXPECT_EQ(testState.composition.currentFrame, 10);
 }
 
 TEST_F(Undo, FiftyFirstSnapshotDropsTheOldest) {
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   layerWithKeys(kSourceClip, 0, 99, {0, 99});
   for (uint32_t i = 1; i <= 51; ++i) {
     c.backgroundColour = i;
-    ASSERT_EQ(pushUndo(), 0);
+    ASSERT_EQ(pushUndo(&testState), 0);
   }
-  EXPECT_EQ(lstCount(&gUndo.undoHistory), kUndoDepth);
+  EXPECT_EQ(lstCount(&testState.undo.undoHistory), kUndoDepth);
   for (uint32_t i = 51; i >= 2; --i) {
-    ASSERT_EQ(restoreUndo(), 0);
+    ASSERT_EQ(restoreUndo(&testState), 0);
     EXPECT_EQ(c.backgroundColour, i);
   }
-  EXPECT_EQ(lstCount(&gUndo.undoHistory), 0);
+  EXPECT_EQ(lstCount(&testState.undo.undoHistory), 0);
   // Nothing left to undo: the composition stays.
-  EXPECT_EQ(restoreUndo(), 0);
+  EXPECT_EQ(restoreUndo(&testState), 0);
   EXPECT_EQ(c.backgroundColour, 2u);
   EXPECT_EQ(lstCount(&c.layers), 1);
 }
 
 TEST_F(Undo, UndoThenRedoUsesTheTwoHistories) {
-  Composition& c = gComposition;
+  Composition& c = testState.composition;
   c.backgroundColour = 1;
-  ASSERT_EQ(pushUndo(), 0);
+  ASSERT_EQ(pushUndo(&testState), 0);
   c.backgroundColour = 2;
   // The editor's undo: the present state goes to redo, then the undo snapshot returns.
-  ASSERT_EQ(pushRedo(), 0);
-  ASSERT_EQ(restoreUndo(), 0);
+  ASSERT_EQ(pushRedo(&testState), 0);
+  ASSERT_EQ(restoreUndo(&testState), 0);
   EXPECT_EQ(c.backgroundColour, 1u);
   // Its redo: the present state goes to undo, then the redo snapshot returns.
-  ASSERT_EQ(pushUndo(), 0);
-  ASSERT_EQ(restoreRedo(), 0);
+  ASSERT_EQ(pushUndo(&testState), 0);
+  ASSERT_EQ(restoreRedo(&testState), 0);
   EXPECT_EQ(c.backgroundColour, 2u);
-  EXPECT_EQ(lstCount(&gUndo.undoHistory), 1);
-  EXPECT_EQ(lstCount(&gUndo.redoHistory), 0);
+  EXPECT_EQ(lstCount(&testState.undo.undoHistory), 1);
+  EXPECT_EQ(lstCount(&testState.undo.redoHistory), 0);
 }
 
 TEST_F(Undo, DropNewestUndoKeepsTheOlderSnapshots) {
-  Composition& c = gComposition;
-  dropNewestUndo();  // nothing to drop
+  Composition& c = testState.composition;
+  dropNewestUndo(&testState);  // nothing to drop
   c.backgroundColour = 1;
-  ASSERT_EQ(pushUndo(), 0);
+  ASSERT_EQ(pushUndo(&testState), 0);
   c.backgroundColour = 2;
-  ASSERT_EQ(pushUndo(), 0);
-  dropNewestUndo();
-  EXPECT_EQ(lstCount(&gUndo.undoHistory), 1);
-  ASSERT_EQ(restoreUndo(), 0);
+  ASSERT_EQ(pushUndo(&testState), 0);
+  dropNewestUndo(&testState);
+  EXPECT_EQ(lstCount(&testState.undo.undoHistory), 1);
+  ASSERT_EQ(restoreUndo(&testState), 0);
   EXPECT_EQ(c.backgroundColour, 1u);
 }
 
@@ -186,13 +188,13 @@ TEST_F(Undo, FullHistoryOfTwentyLayersWithHundredKeysStaysUnderTwentyMegabytes) 
 #endif
   for (int i = 0; i < 20; ++i) addLayer(kSourceClip, 100);
   const int64_t before = heapInUse();
-  for (int i = 0; i < kUndoDepth; ++i) ASSERT_EQ(pushUndo(), 0);
+  for (int i = 0; i < kUndoDepth; ++i) ASSERT_EQ(pushUndo(&testState), 0);
   const int64_t history = heapInUse() - before;
   RecordProperty("historyBytes", std::to_string(history));
   EXPECT_LT(history, int64_t{20} << 20);
   // Every snapshot holds all 20 layers and 2000 keys.
   EXPECT_GT(history, static_cast<int64_t>(kUndoDepth * (20 * sizeof(Layer) + 2000 * sizeof(Keyframe))));
-  clearUndoHistories();
+  clearUndoHistories(&testState);
   EXPECT_LT(heapInUse() - before, 4096);
 }
 

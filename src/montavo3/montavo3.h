@@ -3,24 +3,28 @@
 // - Operations return 0 for success and -1 for failure, a new picture or null, or a
 //   small answer code (0 meaning cancelled). Nothing throws across the entry points.
 // - Every failure is logged through the host logger at the place it is detected
-//   (util/log.h); callers only pass the result on.
-// - State lives in a few named records: the composition (with the selection and the
-//   host facts) and the module record below. resetModuleState() restores both.
+//   (operator_log.h); callers only pass the result on.
+// - All state lives in one OperatorState record, owned by the entry point and handed
+//   down by pointer to whatever reads or changes it; nothing below keeps state of its
+//   own. resetOperatorState() returns the whole record to its state at load.
 // - Flags are 32-bit words that count as set only when they equal 1; layer sizes are
 //   even; double-to-integer conversions truncate toward zero.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "composition.h"
+#include "splpath.h"
 
+struct Image;
 struct TxAnim;
 struct MsgQ;
 struct ResStringTable;
 struct ResImageTable;
 
-// Globals of the entry points: whether render actions work on the editor's
-// composition, and the host's preview size while the editor is open.
+// Whether render actions work on the editor's composition, and the host's preview
+// size while the editor is open.
 struct ModuleState {
   int32_t editorOpen;
   int16_t hostPreviewWidth;
@@ -28,7 +32,8 @@ struct ModuleState {
   TxAnim* renderBackgroundAnim;
 };
 
-// The editor's own state, from openEditor to closeEditor.
+// The editor's own state, from openEditor to closeEditor. The editor's panels, its
+// drag pictures and the gadgets' element handles join it here.
 struct EditorState {
   int32_t zoomedOut;   // 1: the preview shows the frame at a third, with room around it
   int32_t editorView;  // 1 path view, 2 time view
@@ -36,12 +41,72 @@ struct EditorState {
   ResStringTable* strings;  // the editor's string and image tables
   ResImageTable* images;
   MsgQ* queue;              // the editor's message queue
+  // The current layer's source frozen while a drag lasts (owned by the editor loop):
+  // the editor's layer pictures start from a copy of it instead of fetching.
+  Image* dragSourcePicture;
 };
 
-extern Composition gComposition;
-extern ModuleState gModule;
-extern EditorState gEditor;
+// The state of one render, from its preparation (action 1) to its end (action 2),
+// and the tables the editor's playback borrows.
+struct RenderState {
+  TxAnim** animHandles;    // one per layer position, opened on first use; null: no table
+  int32_t animHandleCount;
+  int32_t* textSizes;      // one text size per layer position (full renders only)
+  int32_t textSizeCount;
+  int32_t playbackMode;    // 1: current layer in full, others outlined; 2: all outlined
+  int32_t frameNoDeinterlace;  // clip frames are never de-interlaced
+  Image* borderBrush;      // 8-bit brush stamped along border rims
+  ResImageTable* images;   // a render's image table (the brush's source)
+};
 
-// Frees every layer and returns the composition and the module record to their
-// state at load: no layers, nothing selected, editor closed.
-void resetModuleState();
+// Undo and redo: whole-composition snapshots (model/undo_history.h), oldest first.
+struct UndoState {
+  ListHeader undoHistory;
+  ListHeader redoHistory;
+};
+
+// What the paste requesters offer next time: the rows the user last confirmed.
+struct RememberedAnswers {
+  int32_t pasteLookBorder = 1, pasteLookShadow = 1, pasteLookMask = 1, pasteLookSoftEdge = 1;
+  int32_t pasteKeyPosition = 0, pasteKeyCrop = 0, pasteKeySize = 1, pasteKeyAspect = 1;
+  int32_t pasteKeyOpacity = 1, pasteKeyRotation = 1;
+};
+
+// The dot counter and the two colour slots of dashed outlines. One record serves all
+// outline drawing so that dashes run on from one line to the next around a box or
+// along a path.
+struct DashState {
+  int32_t counter;
+  uint32_t current;
+  uint32_t other;
+};
+
+// Line metrics of the overlays, set when the editor opens from the screen width; 0
+// until then.
+struct OverlayMetrics {
+  int32_t overlayLineWidth;
+  int32_t dashLength;
+  DashState dash;
+};
+
+// Everything the operator keeps between the host's calls.
+struct OperatorState {
+  Composition composition{};
+  ModuleState module{};
+  EditorState editor{};
+  RenderState render{};
+  UndoState undo{};
+  RememberedAnswers answers{};
+  OverlayMetrics overlay{};
+  PreviewGeometry previewGeometry{};  // what computePreviewGeometry last computed
+  // The host's home folder (KVHOME), taken afresh at every action; empty when unset.
+  std::string home;
+};
+
+// Frees every layer, snapshot, table and picture the record holds and returns it to
+// its state at load: no layers, nothing selected, editor closed, no render. The home
+// folder stays: it is the host's, not the operator's.
+void resetOperatorState(OperatorState* state);
+
+// The frame size that the composition's motion paths live in.
+inline FrameSize compositionFrame(const Composition& c) { return {c.frameWidth, c.frameHeight}; }

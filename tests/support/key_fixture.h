@@ -8,6 +8,7 @@
 #include "model/key_nodes.h"
 #include "model/layers.h"
 #include "montavo3.h"
+#include "support/test_home.h"
 
 constexpr int32_t kPoint = -1;  // a path point in a list of frames
 
@@ -16,12 +17,12 @@ constexpr int32_t kPoint = -1;  // a path point in a list of frames
 // path points 5 pixels right of the node before them, at y = 260.
 inline Layer* layerWithKeys(int32_t sourceType, int32_t startFrame, int32_t endFrame,
                             const std::vector<int32_t>& frames) {
-  Layer* layer = newLayer(gComposition, sourceType, u"Clip");
+  Layer* layer = newLayer(testState.composition, sourceType, u"Clip");
   layer->startFrame = startFrame;
   layer->endFrame = endFrame;
   int32_t x = 100;
   for (int32_t frame : frames) {
-    Keyframe* key = newKeyframe(gComposition, layer);
+    Keyframe* key = newKeyframe(testState.composition, layer);
     if (frame == kPoint) {
       key->kind = kKeyPathPoint;
       key->frame = 0;
@@ -35,7 +36,7 @@ inline Layer* layerWithKeys(int32_t sourceType, int32_t startFrame, int32_t endF
     key->x = static_cast<int16_t>(x);
     lstAddTail(&layer->keyframes, &key->link);
   }
-  lstAddTail(&gComposition.layers, &layer->link);
+  lstAddTail(&testState.composition.layers, &layer->link);
   return layer;
 }
 

@@ -80,15 +80,15 @@ inline PathSegment* segmentAt(SplinePath* path, int32_t index) {
 // The composition's host facts for a frame, in a fresh test home.
 inline std::string useTestFrame(int32_t width, int32_t height, uint32_t effectFrames = 250) {
   std::string home = freshTestHome();
-  gComposition.frameWidth = width;
-  gComposition.frameHeight = height;
-  gComposition.frameAspect = 1000;
-  gComposition.effectFrames = effectFrames;
+  testState.composition.frameWidth = width;
+  testState.composition.frameHeight = height;
+  testState.composition.frameAspect = 1000;
+  testState.composition.effectFrames = effectFrames;
   return home;
 }
 
 // The frame of the composition useTestFrame set up.
-inline FrameSize testFrame() { return {gComposition.frameWidth, gComposition.frameHeight}; }
+inline FrameSize testFrame() { return compositionFrame(testState.composition); }
 
 // A preview geometry that maps frame pixels by px = x / scaleX + insetX.
 inline PreviewGeometry mapping(int16_t insetX, double scaleX, int16_t insetY, double scaleY) {
@@ -122,11 +122,11 @@ inline Keyframe* keyAt(Layer* layer, int32_t index) {
 // A colour layer over startFrame .. endFrame with the keys, appended to the composition
 // (which frees it).
 inline Layer* makeLayer(int32_t startFrame, int32_t endFrame, std::initializer_list<KeySpec> keys) {
-  Layer* layer = newLayer(gComposition, kSourceColour, nullptr);
+  Layer* layer = newLayer(testState.composition, kSourceColour, nullptr);
   layer->startFrame = startFrame;
   layer->endFrame = endFrame;
   for (const KeySpec& k : keys) {
-    Keyframe* key = newKeyframe(gComposition, layer);
+    Keyframe* key = newKeyframe(testState.composition, layer);
     key->kind = k.kind;
     key->x = k.x;
     key->y = k.y;
@@ -136,7 +136,7 @@ inline Layer* makeLayer(int32_t startFrame, int32_t endFrame, std::initializer_l
     key->easeIn = k.easeIn;
     lstAddTail(&layer->keyframes, &key->link);
   }
-  lstAddTail(&gComposition.layers, &layer->link);
+  lstAddTail(&testState.composition.layers, &layer->link);
   return layer;
 }
 

@@ -1,5 +1,6 @@
 // Layers and render state for the render tests: layers standing still at one size and
-// place, the render's animation handle table, and a picture's words.
+// place, the render's animation handle table (which resetOperatorState closes), and a
+// picture's words.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,9 @@
 
 #include "composition.h"
 #include "host/tx.h"
-#include "render/render_state.h"
+#include "montavo3.h"
 #include "support/composition_fixture.h"
+#include "support/test_home.h"
 
 inline Keyframe* firstKey(Layer* layer) { return reinterpret_cast<Keyframe*>(lstFirst(&layer->keyframes)); }
 
@@ -29,16 +31,8 @@ inline Layer* colourLayer(uint32_t colour, int16_t w, int16_t h, int16_t x, int1
 
 // The table of animation handles a render keeps, empty, one entry per layer position.
 inline void openAnimHandles(int32_t count) {
-  gRender.animHandles = static_cast<TxAnim**>(std::calloc(count, sizeof(TxAnim*)));
-  gRender.animHandleCount = count;
-}
-
-// Closes the handles the render opened and clears the render state.
-inline void closeRenderState() {
-  for (int32_t i = 0; gRender.animHandles && i < gRender.animHandleCount; ++i)
-    if (gRender.animHandles[i]) txCloseAnim(gRender.animHandles[i], nullptr);
-  std::free(gRender.animHandles);
-  gRender = RenderState{};
+  testState.render.animHandles = static_cast<TxAnim**>(std::calloc(count, sizeof(TxAnim*)));
+  testState.render.animHandleCount = count;
 }
 
 inline std::vector<uint32_t> wordsOf(const Image* picture) {

@@ -8,12 +8,11 @@
 #include <sstream>
 
 #include "core/session.h"
+#include "entry/actions.h"
 
 namespace fs = std::filesystem;
 
-// The operator's reset lives in the operator's objects; suites that link mo3's
-// command library get it from there too.
-void resetModuleState();
+OperatorState& testState = operatorState();
 
 namespace {
 
@@ -52,9 +51,10 @@ std::string testFolder() {
 std::string freshTestHome() {
   const std::string dir = uniqueFolder(testFolder(), "home-");
   if (dir.empty()) return {};
-  resetModuleState();
+  resetOperatorState(&testState);
   hostResetSession();
   hostSetHome(dir);
+  testState.home = dir;
   return dir;
 }
 

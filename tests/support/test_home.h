@@ -8,10 +8,16 @@
 
 #include <string>
 
+#include "montavo3.h"
+
+// The entry point's own state record, which the tests hand to the module's calls as
+// OperatorAction hands it to every action.
+extern OperatorState& testState;
+
 // The current test's own folder; made on the first call in a test.
 std::string testFolder();
-// Makes a new empty folder below the test's folder, points KVHOME at it, resets the
-// host session and the operator's module state. Returns the folder.
+// Makes a new empty folder below the test's folder, points KVHOME (and testState.home)
+// at it, resets the host session and testState. Returns the folder.
 std::string freshTestHome();
 // Writes bytes to a file below the current KVHOME, creating folders.
 void writeHomeFile(const std::string& relative, const std::string& bytes);

@@ -5,16 +5,16 @@
 #include "model/undo_history.h"
 #include "montavo3.h"
 
-bool startArchiveChange() {
-  if (pushUndo() != 0) return false;
-  gComposition.modified = 1;
+bool startArchiveChange(OperatorState* state) {
+  if (pushUndo(state) != 0) return false;
+  state->composition.modified = 1;
   return true;
 }
 
-void finishArchiveChange(Layer* selected) {
-  Composition& c = gComposition;
+void finishArchiveChange(OperatorState* state, Layer* selected) {
+  Composition& c = state->composition;
   c.currentLayer = selected;
   c.currentKeyframe = selected ? firstKey(selected) : nullptr;
   c.currentFrame = c.currentKeyframe ? c.currentKeyframe->frame : 0;
-  rebuildAllPaths();
+  rebuildAllPaths(state);
 }

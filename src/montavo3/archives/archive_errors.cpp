@@ -11,10 +11,11 @@ constexpr int32_t kMoveNotWritten = 1301;
 
 }  // namespace
 
-void showArchiveError(int32_t kind) {
+void showArchiveError(OperatorState* state, int32_t kind) {
   UreqTextRecord record{};
-  record.title = resGetString(gEditor.strings, kTitleString);
-  record.text = resGetString(gEditor.strings, kind == kMoveArchive ? kMoveNotWritten : kCompositionNotWritten);
+  record.title = resGetString(state->editor.strings, kTitleString);
+  record.text = resGetString(state->editor.strings,
+                             kind == kMoveArchive ? kMoveNotWritten : kCompositionNotWritten);
   record.flags = kUreqTextOneButton;
   ureqTextRequest(&record);
 }

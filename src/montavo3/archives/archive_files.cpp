@@ -28,13 +28,12 @@ int32_t titleString(int32_t mode) {
 const char* extensionOf(int32_t kind) { return kind == kMoveArchive ? ".mom" : ".moc"; }
 
 // "$KVHOME/programs/montavo3/archives/comp/" or ".../move/"; empty (logged) without KVHOME.
-std::string folderOf(int32_t kind) {
-  const char* home = std::getenv("KVHOME");
-  if (!home) {
+std::string folderOf(const OperatorState* state, int32_t kind) {
+  if (state->home.empty()) {
     MO3_ERROR("KVHOME is not set: there is no archive folder");
     return {};
   }
-  return std::string(home) + (kind == kMoveArchive ? kMoveArchivesDir : kCompArchivesDir) + "/";
+  return state->home + (kind == kMoveArchive ? kMoveArchivesDir : kCompArchivesDir) + "/";
 }
 
 // Why a name cannot be an archive of the folder, or null when it can.
@@ -50,25 +49,26 @@ const char* refusal(const char* name, size_t size, size_t length) {
 
 }  // namespace
 
-bool archiveFilePath(int32_t kind, const char* name, size_t size, std::string* path) {
+bool archiveFilePath(OperatorState* state, int32_t kind, const char* name, size_t size,
+                     std::string* path) {
   const size_t length = strnlen(name, size);
   if (const char* why = refusal(name, size, length)) {
     MO3_ERROR("the archive name \"%.*s\" %s; refused", static_cast<int>(std::min<size_t>(length, 200)), name, why);
     return false;
   }
-  const std::string folder = folderOf(kind);
+  const std::string folder = folderOf(state, kind);
   if (folder.empty()) return false;
   *path = folder + std::string(name, length) + extensionOf(kind);
   return true;
 }
 
-int32_t chooseArchiveFile(int32_t kind, int32_t mode, std::string* path) {
-  const std::string folder = folderOf(kind);
+int32_t chooseArchiveFile(OperatorState* state, int32_t kind, int32_t mode, std::string* path) {
+  const std::string folder = folderOf(state, kind);
   if (folder.empty()) return kArchiveFailed;
   char name[kNameBytes] = {};
   char entry[kNameBytes] = {};
   UreqFileRecord record{};
-  record.title = resGetString(gEditor.strings, titleString(mode));
+  record.title = resGetString(state->editor.strings, titleString(mode));
   record.directory = folder.c_str();
   record.reserved = 0;
   record.mode = mode;
@@ -78,19 +78,20 @@ int32_t chooseArchiveFile(int32_t kind, int32_t mode, std::string* path) {
   record.entrySize = mode == kUreqFileSave ? kSaveEntryBytes : kNameBytes;
   if (ureqFileRequest(&record) != 0) {
     MO3_ERROR("the file requester for %s failed", folder.c_str());
-    if (mode == kUreqFileSave) showArchiveError(kind);
+    if (mode == kUreqFileSave) showArchiveError(state, kind);
     return kArchiveFailed;
   }
   if (record.result == kUreqFileCancelled) return kArchiveCancelled;
-  if (!archiveFilePath(kind, name, sizeof name, path)) {
-    showArchiveError(kind);
+  if (!archiveFilePath(state, kind, name, sizeof name, path)) {
+    showArchiveError(state, kind);
     return kArchiveFailed;
   }
   return kArchiveChosen;
 }
 
-int32_t readChosenArchive(int32_t kind, std::vector<uint8_t>* bytes, std::string* path) {
-  if (chooseArchiveFile(kind, kUreqFileLoad, path) != kArchiveChosen) return -1;
+int32_t readChosenArchive(OperatorState* state, int32_t kind, std::vector<uint8_t>* bytes,
+                          std::string* path) {
+  if (chooseArchiveFile(state, kind, kUreqFileLoad, path) != kArchiveChosen) return -1;
   if (readWholeFile(*path, bytes) != 0) {
     MO3_ERROR("cannot read the archive %s", path->c_str());
     return -1;
@@ -98,22 +99,23 @@ int32_t readChosenArchive(int32_t kind, std::vector<uint8_t>* bytes, std::string
   return 0;
 }
 
-int32_t saveArchive(int32_t kind, const std::function<int32_t(ByteWriter*)>& write) {
+int32_t saveArchive(OperatorState* state, int32_t kind,
+                    const std::function<int32_t(ByteWriter*)>& write) {
   std::string path;
-  const int32_t chosen = chooseArchiveFile(kind, kUreqFileSave, &path);
+  const int32_t chosen = chooseArchiveFile(state, kind, kUreqFileSave, &path);
   if (chosen != kArchiveChosen) return chosen;
   ByteWriter out;
   if (write(&out) != 0 || replaceFile(path, out.bytes) != 0) {
     MO3_ERROR("the archive %s was not written", path.c_str());
-    showArchiveError(kind);
+    showArchiveError(state, kind);
     return -1;
   }
   return 0;
 }
 
-int32_t deleteArchive(int32_t kind) {
+int32_t deleteArchive(OperatorState* state, int32_t kind) {
   std::string path;
-  const int32_t chosen = chooseArchiveFile(kind, kUreqFileDelete, &path);
+  const int32_t chosen = chooseArchiveFile(state, kind, kUreqFileDelete, &path);
   if (chosen != kArchiveChosen) return chosen;
   if (std::remove(path.c_str()) != 0) {
     MO3_ERROR("cannot remove the archive %s: %s", path.c_str(), std::strerror(errno));

@@ -8,9 +8,11 @@
 #include "format/archive_record.h"
 #include "format/byte_io.h"
 
+struct OperatorState;
+
 // Appends the layer's record with its keys. -1 (logged) when its still image or
 // animation cannot be opened to measure the crops against.
-int32_t writeArchiveLayer(const Layer* layer, ByteWriter* out);
+int32_t writeArchiveLayer(OperatorState* state, const Layer* layer, ByteWriter* out);
 
 struct FrameSpan {
   int32_t start, end;
@@ -20,4 +22,5 @@ struct FrameSpan {
 // record's own span, kept inside the effect), crops fitted to the source, key times
 // normalised. Null (logged) when the record is cut short, holds no key, or its still
 // image or animation cannot be opened.
-Layer* readArchiveLayer(ByteReader* in, uint32_t version, const FrameSpan* span, const char* path);
+Layer* readArchiveLayer(OperatorState* state, ByteReader* in, uint32_t version,
+                        const FrameSpan* span, const char* path);

@@ -12,6 +12,8 @@
 
 #include "composition.h"
 
+struct OperatorState;
+
 enum ArchiveKind : int32_t {
   kCompositionArchive = 1,  // ".moc" in archives/comp
   kMoveArchive = 2,         // ".mom" in archives/move
@@ -24,16 +26,16 @@ enum CompositionLoadMode : int32_t {
 };
 
 // 0 also when cancelled; -1 after a failure.
-int32_t saveCompositionArchive();
-void loadCompositionArchive(int32_t mode);
+int32_t saveCompositionArchive(OperatorState* state);
+void loadCompositionArchive(OperatorState* state, int32_t mode);
 // 0 also when cancelled; -1 when the requester fails or the file cannot be removed.
-int32_t deleteCompositionArchive();
+int32_t deleteCompositionArchive(OperatorState* state);
 
-int32_t saveMoveArchive(const Layer* layer);
+int32_t saveMoveArchive(OperatorState* state, const Layer* layer);
 // flag 1 with a current layer: that layer takes the archive's motion; otherwise the
 // archive's layer is added over the whole effect and selected.
-void loadMoveArchive(Layer* currentLayer, int32_t flag);
-int32_t deleteMoveArchive();
+void loadMoveArchive(OperatorState* state, Layer* currentLayer, int32_t flag);
+int32_t deleteMoveArchive(OperatorState* state);
 
 // Tells the user that an archive of the kind could not be written.
-void showArchiveError(int32_t kind);
+void showArchiveError(OperatorState* state, int32_t kind);

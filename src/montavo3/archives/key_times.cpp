@@ -2,8 +2,9 @@
 
 #include "model/key_nodes.h"
 #include "model/key_ops.h"
+#include "montavo3.h"
 
-void normaliseKeyTimes(Layer* layer) {
+void normaliseKeyTimes(OperatorState* state, Layer* layer) {
   Keyframe* first = firstKey(layer);
   if (!first) return;
   Keyframe* last = lastKey(layer);
@@ -18,13 +19,13 @@ void normaliseKeyTimes(Layer* layer) {
       continue;
     }
     if (next != last) {
-      deleteKey(layer, next);
+      deleteKey(&state->composition, layer, next);
       continue;
     }
     // The last node keeps endFrame; the key before it goes, and the one before that
     // may share the frame too.
     Keyframe* before = prevTimedKey(key);
-    deleteKey(layer, key);
+    deleteKey(&state->composition, layer, key);
     key = before ? before : next;
   }
 }

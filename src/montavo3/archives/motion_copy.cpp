@@ -10,7 +10,8 @@
 
 namespace {
 
-void copyTimedFields(const Layer* target, const Keyframe* from, Keyframe* to) {
+void copyTimedFields(OperatorState* state, const Layer* target, const Keyframe* from,
+                     Keyframe* to) {
   to->frame = from->frame;
   to->segmentType = from->segmentType;
   to->easeOut = from->easeOut;
@@ -19,7 +20,7 @@ void copyTimedFields(const Layer* target, const Keyframe* from, Keyframe* to) {
   to->width = from->width;
   to->height = from->height;
   to->keepAspect = target->sourceType == kSourceColour ? 0 : from->keepAspect;
-  if (isSet(to->keepAspect)) fitSizeToSource(target, to);
+  if (isSet(to->keepAspect)) fitSizeToSource(state, target, to);
   to->opacity = from->opacity;
   to->angle = from->angle;
   to->turnDirection = from->turnDirection;
@@ -28,7 +29,7 @@ void copyTimedFields(const Layer* target, const Keyframe* from, Keyframe* to) {
 
 }  // namespace
 
-int32_t applyMotion(Layer* target, const Layer* motion) {
+int32_t applyMotion(OperatorState* state, Layer* target, const Layer* motion) {
   ListHeader keys;
   lstInit(&keys);
   for (ListNode* n = lstFirst(&motion->keyframes); n; n = lstNext(n)) {
@@ -45,10 +46,10 @@ int32_t applyMotion(Layer* target, const Layer* motion) {
     key->kind = from->kind;
     key->x = from->x;
     key->y = from->y;
-    if (isTimedKey(from)) copyTimedFields(target, from, key);
+    if (isTimedKey(from)) copyTimedFields(state, target, from, key);
     lstAddTail(&keys, &key->link);
   }
-  while (Keyframe* old = firstKey(target)) deleteKey(target, old);
+  while (Keyframe* old = firstKey(target)) deleteKey(&state->composition, target, old);
   while (ListNode* k = lstFirst(&keys)) {
     lstRemove(&keys, k);
     lstAddTail(&target->keyframes, k);

@@ -12,40 +12,41 @@
 #include "montavo3.h"
 #include "operator_log.h"
 
-int32_t saveMoveArchive(const Layer* layer) {
+int32_t saveMoveArchive(OperatorState* state, const Layer* layer) {
   if (!layer) {
     MO3_ERROR("there is no current layer to save the move of");
     return -1;
   }
-  return saveArchive(kMoveArchive, [layer](ByteWriter* out) {
+  return saveArchive(state, kMoveArchive, [state, layer](ByteWriter* out) {
     out->le(kArchiveVersion, 4);
-    return writeArchiveLayer(layer, out);
+    return writeArchiveLayer(state, layer, out);
   });
 }
 
-int32_t deleteMoveArchive() { return deleteArchive(kMoveArchive); }
+int32_t deleteMoveArchive(OperatorState* state) { return deleteArchive(state, kMoveArchive); }
 
-void loadMoveArchive(Layer* currentLayer, int32_t flag) {
+void loadMoveArchive(OperatorState* state, Layer* currentLayer, int32_t flag) {
   std::vector<uint8_t> bytes;
   std::string path;
-  if (readChosenArchive(kMoveArchive, &bytes, &path) != 0) return;
+  if (readChosenArchive(state, kMoveArchive, &bytes, &path) != 0) return;
   ByteReader in{bytes.data(), bytes.size()};
   const uint32_t version = archiveReadVersion(static_cast<uint32_t>(in.le(4)));
   Layer* target = flag == 1 ? currentLayer : nullptr;
+  const auto effectFrames = static_cast<int32_t>(state->composition.effectFrames);
   const FrameSpan span = target ? FrameSpan{target->startFrame, target->endFrame}
-                                : FrameSpan{0, static_cast<int32_t>(gComposition.effectFrames) - 1};
-  Layer* loaded = readArchiveLayer(&in, version, &span, path.c_str());
+                                : FrameSpan{0, effectFrames - 1};
+  Layer* loaded = readArchiveLayer(state, &in, version, &span, path.c_str());
   if (!loaded) return;
-  if (!startArchiveChange()) {
+  if (!startArchiveChange(state)) {
     freeLayer(loaded);
     return;
   }
   if (target) {
-    applyMotion(target, loaded);
+    applyMotion(state, target, loaded);
     freeLayer(loaded);
   } else {
-    lstAddTail(&gComposition.layers, &loaded->link);
+    lstAddTail(&state->composition.layers, &loaded->link);
     target = loaded;
   }
-  finishArchiveChange(target);
+  finishArchiveChange(state, target);
 }

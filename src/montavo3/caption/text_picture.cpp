@@ -2,8 +2,8 @@
 
 #include "caption/text_size.h"
 #include "geometry/scaled_copy.h"
+#include "montavo3.h"
 #include "operator_log.h"
-#include "render/render_state.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ Image* makeTextPicture(const Layer* layer, int32_t width, int32_t zoomDivisor,
   return fixedCaption(layer, zoomDivisor, referenceWidth, info);
 }
 
-Image* makeTextPictureSized(const Layer* layer, int32_t position) {
+Image* makeTextPictureSized(OperatorState* state, const Layer* layer, int32_t position) {
   if (!layer) {
     MO3_ERROR("no layer to draw a text for");
     return nullptr;
@@ -63,9 +63,9 @@ Image* makeTextPictureSized(const Layer* layer, int32_t position) {
     }
     return requestTextPicture(layer, layer->captionSize, nullptr);
   }
-  if (!gRender.textSizes || position < 0 || position >= gRender.textSizeCount) {
+  if (!state->render.textSizes || position < 0 || position >= state->render.textSizeCount) {
     MO3_ERROR("no text size for layer position %d", position);
     return nullptr;
   }
-  return requestTextPicture(layer, gRender.textSizes[position], nullptr);
+  return requestTextPicture(layer, state->render.textSizes[position], nullptr);
 }

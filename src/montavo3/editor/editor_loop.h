@@ -3,5 +3,7 @@
 
 #include <cstdint>
 
+struct OperatorState;
+
 // Runs the editor until the user leaves; 0, or -1 after a failure.
-int32_t runEditor();
+int32_t runEditor(OperatorState* state);

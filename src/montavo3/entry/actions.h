@@ -3,10 +3,16 @@
 
 #include <cstdint>
 
+#include "montavo3.h"
 #include "operator.h"
 
-int32_t beginRenderAction(const OperatorContext* context);
-int32_t endRenderAction();
-int32_t renderFieldAction(const OperatorContext* context);
-int32_t editAction(const OperatorContext* context);
-int32_t deleteSettingsAction(const OperatorContext* context);
+// The operator's whole state, from load to unload, that OperatorAction hands to every
+// action: the host calls one action at a time on its one thread. Only the entry point
+// (and tests that drive it) reach the record this way; everything below is handed it.
+OperatorState& operatorState();
+
+int32_t beginRenderAction(OperatorState* state, const OperatorContext* context);
+int32_t endRenderAction(OperatorState* state);
+int32_t renderFieldAction(OperatorState* state, const OperatorContext* context);
+int32_t editAction(OperatorState* state, const OperatorContext* context);
+int32_t deleteSettingsAction(OperatorState* state, const OperatorContext* context);

@@ -8,29 +8,30 @@
 #include "operator_log.h"
 #include "settings/settings_file.h"
 
-int32_t editAction(const OperatorContext* context) {
+int32_t editAction(OperatorState* state, const OperatorContext* context) {
   int32_t screen = 0;
   int32_t mode = 0;
   parserGetCurrentScreen(&screen, &mode);
   parserSetCurrentScreen(kParserOperatorScreen, 0);
 
   int32_t result = 0;
-  if (openEditor(context) != 0) {
+  if (openEditor(state, context) != 0) {
     MO3_ERROR("cannot open the editor");
-    closeEditor();
+    closeEditor(state);
     result = -1;
   } else {
-    gModule.editorOpen = 1;
-    if (runEditor() != 0) {
-      gModule.editorOpen = 0;
+    state->module.editorOpen = 1;
+    if (runEditor(state) != 0) {
+      state->module.editorOpen = 0;
       MO3_ERROR("the editor failed");
-      closeEditor();
+      closeEditor(state);
       result = -1;
     } else {
-      gModule.editorOpen = 0;
-      if (gComposition.modified == 0) mainDontInvalidateOperatorAfterOpactionGadgetupWithButton();
-      saveSettings();
-      closeEditor();
+      state->module.editorOpen = 0;
+      if (state->composition.modified == 0)
+        mainDontInvalidateOperatorAfterOpactionGadgetupWithButton();
+      saveSettings(state);
+      closeEditor(state);
     }
   }
   parserSetCurrentScreen(screen, mode);

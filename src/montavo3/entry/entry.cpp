@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "entry/actions.h"
+#include "lifecycle/host_facts.h"
 #include "montavo3.h"
 #include "operator.h"
 #include "operator_log.h"
@@ -28,15 +29,16 @@ const OperatorTag kTags[] = {
     {0, 0},
 };
 
-int32_t dispatch(const OperatorContext* context) {
+int32_t dispatch(OperatorState* state, const OperatorContext* context) {
+  takeHostHome(state);
   switch (context->action) {
-    case kActionBeginRender: return beginRenderAction(context);
-    case kActionEndRender: return endRenderAction();
-    case kActionRenderField: return renderFieldAction(context);
-    case kActionEdit: return editAction(context);
-    case kActionDeleteSettings: return deleteSettingsAction(context);
+    case kActionBeginRender: return beginRenderAction(state, context);
+    case kActionEndRender: return endRenderAction(state);
+    case kActionRenderField: return renderFieldAction(state, context);
+    case kActionEdit: return editAction(state, context);
+    case kActionDeleteSettings: return deleteSettingsAction(state, context);
     case kActionReset:
-      gModule.editorOpen = 0;
+      state->module.editorOpen = 0;
       return 0;
     default:
       return 0;  // 5 and unknown codes: nothing to do
@@ -44,6 +46,11 @@ int32_t dispatch(const OperatorContext* context) {
 }
 
 }  // namespace
+
+OperatorState& operatorState() {
+  static OperatorState state;
+  return state;
+}
 
 extern "C" __attribute__((visibility("default"))) const OperatorTag* GetOperatorInfo() {
   return kTags;
@@ -56,7 +63,7 @@ extern "C" __attribute__((visibility("default"))) int32_t OperatorAction(
     return -1;
   }
   try {
-    return dispatch(context);
+    return dispatch(&operatorState(), context);
   } catch (const std::exception& e) {
     MO3_ERROR("action %u failed: %s", context->action, e.what());
   } catch (...) {

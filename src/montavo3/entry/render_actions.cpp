@@ -8,24 +8,24 @@
 #include "operator_log.h"
 #include "render/field_output.h"
 
-int32_t beginRenderAction(const OperatorContext* context) {
-  if (!isSet(gModule.editorOpen)) return prepareRender(context);
-  if (readHostPreviewSize() != 0) return -1;
-  return openRenderBackgroundAnim();
+int32_t beginRenderAction(OperatorState* state, const OperatorContext* context) {
+  if (!isSet(state->module.editorOpen)) return prepareRender(state, context);
+  if (readHostPreviewSize(state) != 0) return -1;
+  return openRenderBackgroundAnim(state);
 }
 
-int32_t endRenderAction() {
-  if (!isSet(gModule.editorOpen)) return finishRender();
-  closeRenderBackgroundAnim();
+int32_t endRenderAction(OperatorState* state) {
+  if (!isSet(state->module.editorOpen)) return finishRender(state);
+  closeRenderBackgroundAnim(state);
   return 0;
 }
 
-int32_t renderFieldAction(const OperatorContext* context) {
+int32_t renderFieldAction(OperatorState* state, const OperatorContext* context) {
   Image* result;
-  if (isSet(gModule.editorOpen) || (context->flags & kFlagPreviewSize)) {
-    result = renderPreviewField(context->fieldNumber);
+  if (isSet(state->module.editorOpen) || (context->flags & kFlagPreviewSize)) {
+    result = renderPreviewField(state, context->fieldNumber);
   } else {
-    Image* frame = renderFullFrame(context->fieldNumber);
+    Image* frame = renderFullFrame(state, context->fieldNumber);
     if (!frame) return -1;
     result = opMakeField(frame, 0, (context->flags & kFlagFieldParity) ? 1 : 0);
     opFreeImage(frame);

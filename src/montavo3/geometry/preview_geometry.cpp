@@ -6,10 +6,8 @@
 #include "montavo3.h"
 #include "operator_log.h"
 
-PreviewGeometry gPreviewGeometry;
-
-const PreviewGeometry* computePreviewGeometry() {
-  const Composition& c = gComposition;
+const PreviewGeometry* computePreviewGeometry(OperatorState* state) {
+  const Composition& c = state->composition;
   PreviewGeometry g{};
   g.previewWidth = static_cast<int16_t>(c.frameWidth);
   g.previewHeight = static_cast<int16_t>(c.frameHeight);
@@ -20,7 +18,7 @@ const PreviewGeometry* computePreviewGeometry() {
   // A preview without pixels (no frame size known yet) maps one to one.
   g.scaleX = g.previewWidth > 0 ? static_cast<double>(c.frameWidth) / g.previewWidth : 1.0;
   g.scaleY = g.previewHeight > 0 ? static_cast<double>(c.frameHeight) / g.previewHeight : 1.0;
-  if (isSet(gEditor.zoomedOut)) {
+  if (isSet(state->editor.zoomedOut)) {
     g.scaleX *= 3.0;
     g.scaleY *= 3.0;
     g.zoomDivisor = 3;
@@ -31,6 +29,6 @@ const PreviewGeometry* computePreviewGeometry() {
     g.insetX = 0;
     g.insetY = 0;
   }
-  gPreviewGeometry = g;
-  return &gPreviewGeometry;
+  state->previewGeometry = g;
+  return &state->previewGeometry;
 }

@@ -3,9 +3,8 @@
 
 #include "splpath.h"
 
-// The geometry computePreviewGeometry last computed.
-extern PreviewGeometry gPreviewGeometry;
+struct OperatorState;
 
-// Fills gPreviewGeometry from the frame size, the screen and gEditor.zoomedOut and
-// returns it.
-const PreviewGeometry* computePreviewGeometry();
+// Fills state->previewGeometry from the frame size, the screen and editor.zoomedOut
+// and returns it.
+const PreviewGeometry* computePreviewGeometry(OperatorState* state);

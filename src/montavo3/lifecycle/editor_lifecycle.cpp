@@ -11,7 +11,6 @@
 #include "montavo3.h"
 #include "operator_log.h"
 #include "render/outline.h"
-#include "render/render_state.h"
 #include "requesters/option_requesters.h"
 #include "settings/settings_file.h"
 
@@ -21,91 +20,91 @@ constexpr int32_t kTitleString = 10;
 constexpr int32_t kNoLengthString = 22;
 constexpr int32_t kTooShortString = 26;
 
-void tellUser(int32_t textNumber) {
+void tellUser(OperatorState* state, int32_t textNumber) {
   UreqTextRecord record{};
-  record.title = resGetString(gEditor.strings, kTitleString);
-  record.text = resGetString(gEditor.strings, textNumber);
+  record.title = resGetString(state->editor.strings, kTitleString);
+  record.text = resGetString(state->editor.strings, textNumber);
   record.flags = kUreqTextOneButton;
   ureqTextRequest(&record);
 }
 
 // The composition was saved for another effect length: ask how to adapt it.
-void adaptToEffectLength() {
-  Composition& c = gComposition;
+void adaptToEffectLength(OperatorState* state) {
+  Composition& c = state->composition;
   if (c.effectFrames < c.storedEffectFrames) {
-    shortenEffect(c.storedEffectFrames, c.effectFrames, askShorterEffect());
+    shortenEffect(state, c.storedEffectFrames, c.effectFrames, askShorterEffect(state));
     Layer* first = reinterpret_cast<Layer*>(lstFirst(&c.layers));
     c.currentLayer = first;
     c.currentKeyframe = first ? reinterpret_cast<Keyframe*>(lstFirst(&first->keyframes)) : nullptr;
   } else if (c.effectFrames > c.storedEffectFrames) {
-    lengthenEffect(c.storedEffectFrames, c.effectFrames, askLongerEffect());
+    lengthenEffect(state, c.storedEffectFrames, c.effectFrames, askLongerEffect(state));
   }
 }
 
 }  // namespace
 
-int32_t openEditor(const OperatorContext* context) {
-  Composition& c = gComposition;
-  gEditor.editorView = 1;
+int32_t openEditor(OperatorState* state, const OperatorContext* context) {
+  Composition& c = state->composition;
+  state->editor.editorView = 1;
   c.currentFrame = 0;
-  gEditor.timeSliderHeld = 0;
+  state->editor.timeSliderHeld = 0;
   c.modified = 0;
-  resetRememberedAnswers();
-  gRender.borderBrush = nullptr;
+  resetRememberedAnswers(state);
+  state->render.borderBrush = nullptr;
   c.settingsPath[0] = 0;
 
-  if (createOperatorDirs() != 0) return -1;
+  if (createOperatorDirs(state) != 0) return -1;
 
-  gEditor.strings = nullptr;
-  gEditor.images = nullptr;
-  gEditor.queue = nullptr;
-  clearUndoHistories();
+  state->editor.strings = nullptr;
+  state->editor.images = nullptr;
+  state->editor.queue = nullptr;
+  clearUndoHistories(state);
   c.editMode = 1;
-  gEditor.zoomedOut = 0;
+  state->editor.zoomedOut = 0;
   c.storyboardUse = 0;
-  setOverlayMetrics(ugGetScreenWidth());
+  setOverlayMetrics(&state->overlay, ugGetScreenWidth());
 
-  gEditor.strings = resLoadStrings("montavo3");
-  gEditor.images = resLoadImages("montavo3");
-  gEditor.queue = msgQCreate(100, 44, 0);
-  if (!gEditor.strings || !gEditor.images || !gEditor.queue) {
+  state->editor.strings = resLoadStrings("montavo3");
+  state->editor.images = resLoadImages("montavo3");
+  state->editor.queue = msgQCreate(100, 44, 0);
+  if (!state->editor.strings || !state->editor.images || !state->editor.queue) {
     MO3_ERROR("cannot load the editor's resources or create its queue");
     return -1;
   }
   if (context->lengthFields == 0) {
-    tellUser(kNoLengthString);
+    tellUser(state, kNoLengthString);
     return -1;
   }
-  if (readHostFacts(context, true) != 0) return -1;
+  if (readHostFacts(state, context, true) != 0) return -1;
   if (c.effectFrames < 2) {
-    tellUser(kTooShortString);
+    tellUser(state, kTooShortString);
     return -1;
   }
-  loadSettings();
-  checkSources();
-  adaptToEffectLength();
+  loadSettings(state);
+  checkSources(state);
+  adaptToEffectLength(state);
 
   const Keyframe* key = c.currentKeyframe;
-  if (key && gEditor.zoomedOut == 0 &&
+  if (key && state->editor.zoomedOut == 0 &&
       (key->x < 0 || key->x >= c.frameWidth || key->y < 0 || key->y >= c.frameHeight))
-    gEditor.zoomedOut = 1;
-  return makeBorderBrush(gEditor.images);
+    state->editor.zoomedOut = 1;
+  return makeBorderBrush(state, state->editor.images);
 }
 
-void closeEditor() {
-  releaseComposition();
-  clearUndoHistories();
-  if (gEditor.queue) {
-    msgQDelete(gEditor.queue);
-    gEditor.queue = nullptr;
+void closeEditor(OperatorState* state) {
+  releaseComposition(state);
+  clearUndoHistories(state);
+  if (state->editor.queue) {
+    msgQDelete(state->editor.queue);
+    state->editor.queue = nullptr;
   }
-  if (gEditor.images) {
-    resFreeImages(gEditor.images);
-    gEditor.images = nullptr;
+  if (state->editor.images) {
+    resFreeImages(state->editor.images);
+    state->editor.images = nullptr;
   }
-  if (gEditor.strings) {
-    resFreeStrings(gEditor.strings);
-    gEditor.strings = nullptr;
+  if (state->editor.strings) {
+    resFreeStrings(state->editor.strings);
+    state->editor.strings = nullptr;
   }
-  releaseBorderBrush();
+  releaseBorderBrush(state);
 }

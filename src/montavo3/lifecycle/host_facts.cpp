@@ -1,16 +1,17 @@
 #include "lifecycle/host_facts.h"
 
+#include <cstdlib>
+
 #include "format/effect_facts.h"
 #include "host/nsl.h"
 #include "host/op.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "render/render_state.h"
 
 namespace {
 
 // Finds this instance's long effect on the storyboard and takes its start frame.
-int32_t findStoryboardPlace(int32_t operatorHandle) {
+int32_t findStoryboardPlace(OperatorState* state, int32_t operatorHandle) {
   NslSBScene* cursor = nslSBAllocScene();
   if (!cursor) {
     MO3_ERROR("no storyboard cursor");
@@ -21,7 +22,7 @@ int32_t findStoryboardPlace(int32_t operatorHandle) {
     NslSBSceneInfo info{};
     if (nslSBGetSceneInfo(cursor, &info) != 0 || !info.longEffect) continue;
     if (nslSBLongFXGetOperator(info.longEffect) == operatorHandle) {
-      gComposition.effectStartFrame = nslSBLongFXGetAbsolutePos(info.longEffect);
+      state->composition.effectStartFrame = nslSBLongFXGetAbsolutePos(info.longEffect);
       result = 0;
       break;
     }
@@ -33,10 +34,15 @@ int32_t findStoryboardPlace(int32_t operatorHandle) {
 
 }  // namespace
 
-int32_t readHostFacts(const OperatorContext* context, bool forEditor) {
-  Composition& c = gComposition;
+void takeHostHome(OperatorState* state) {
+  const char* home = std::getenv("KVHOME");
+  state->home = home ? home : "";
+}
+
+int32_t readHostFacts(OperatorState* state, const OperatorContext* context, bool forEditor) {
+  Composition& c = state->composition;
   if (readEffectFacts(*context, &c) != 0) return -1;
-  if (isSet(c.storyboardUse) && findStoryboardPlace(c.operatorHandle) != 0) return -1;
+  if (isSet(c.storyboardUse) && findStoryboardPlace(state, c.operatorHandle) != 0) return -1;
 
   Image* field = opAllocImage(-1, -1, kImageYUVA, 0);
   if (!field) {
@@ -48,7 +54,7 @@ int32_t readHostFacts(const OperatorContext* context, bool forEditor) {
     c.frameWidth = field->width;
     c.frameHeight = 2 * field->height;
   }
-  gRender.frameNoDeinterlace = (context->flags & kFlagNoDeinterlace) ? 1 : 0;
+  state->render.frameNoDeinterlace = (context->flags & kFlagNoDeinterlace) ? 1 : 0;
   opFreeImage(field);
   return 0;
 }

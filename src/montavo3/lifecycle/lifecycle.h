@@ -5,9 +5,11 @@
 
 #include "operator.h"
 
-int32_t openEditor(const OperatorContext* context);
-void closeEditor();
-int32_t prepareRender(const OperatorContext* context);
-int32_t finishRender();
-// Closes every animation of gRender's handle table and frees the table.
-void closeAnimTable();
+struct OperatorState;
+
+int32_t openEditor(OperatorState* state, const OperatorContext* context);
+void closeEditor(OperatorState* state);
+int32_t prepareRender(OperatorState* state, const OperatorContext* context);
+int32_t finishRender(OperatorState* state);
+// Closes every animation of the render's handle table and frees the table.
+void closeAnimTable(OperatorState* state);

@@ -4,7 +4,7 @@
 #include "editor/editor_loop.h"
 #include "operator_log.h"
 
-int32_t runEditor() {
+int32_t runEditor(OperatorState*) {
   MO3_ERROR("the editor's main loop is not part of this build");
   return -1;
 }

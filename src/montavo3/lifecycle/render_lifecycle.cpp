@@ -11,82 +11,85 @@
 #include "model/layer_paths.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "render/render_state.h"
 #include "settings/settings_file.h"
 
 namespace {
 
 // The per-layer tables of a render: animation handles always, text sizes for a
 // full-size render.
-int32_t makeRenderTables(bool fullSize) {
-  const int32_t count = lstCount(&gComposition.layers);
-  gRender.animHandles = static_cast<TxAnim**>(std::calloc(static_cast<size_t>(count) + 1, sizeof(TxAnim*)));
-  gRender.animHandleCount = count;
-  if (!gRender.animHandles) {
+int32_t makeRenderTables(OperatorState* state, bool fullSize) {
+  const int32_t count = lstCount(&state->composition.layers);
+  state->render.animHandles = static_cast<TxAnim**>(std::calloc(static_cast<size_t>(count) + 1,
+                                                    sizeof(TxAnim*)));
+  state->render.animHandleCount = count;
+  if (!state->render.animHandles) {
     MO3_ERROR("no memory for the animation table");
     return -1;
   }
   if (!fullSize) return 0;
-  gRender.textSizes = static_cast<int32_t*>(std::calloc(static_cast<size_t>(count) + 1, sizeof(int32_t)));
-  gRender.textSizeCount = count;
-  if (!gRender.textSizes) {
+  state->render.textSizes = static_cast<int32_t*>(std::calloc(static_cast<size_t>(count) + 1,
+                                                  sizeof(int32_t)));
+  state->render.textSizeCount = count;
+  if (!state->render.textSizes) {
     MO3_ERROR("no memory for the text size table");
     return -1;
   }
   int32_t i = 0;
-  for (ListNode* n = lstFirst(&gComposition.layers); n; n = lstNext(n), ++i) {
+  for (ListNode* n = lstFirst(&state->composition.layers); n; n = lstNext(n), ++i) {
     Layer* layer = reinterpret_cast<Layer*>(n);
-    if (layer->sourceType == kSourceText) gRender.textSizes[i] = textSizeForLayer(layer);
+    if (layer->sourceType == kSourceText) state->render.textSizes[i] = textSizeForLayer(layer);
   }
   return 0;
 }
 
 }  // namespace
 
-int32_t prepareRender(const OperatorContext* context) {
-  Composition& c = gComposition;
+int32_t prepareRender(OperatorState* state, const OperatorContext* context) {
+  Composition& c = state->composition;
   c.settingsPath[0] = 0;
-  gRender.borderBrush = nullptr;
-  gRender.images = resLoadImages("montavo3");
-  if (!gRender.images) {
+  state->render.borderBrush = nullptr;
+  state->render.images = resLoadImages("montavo3");
+  if (!state->render.images) {
     MO3_ERROR("cannot load the image table");
     return -1;
   }
-  if (readHostFacts(context, false) != 0) return -1;
+  if (readHostFacts(state, context, false) != 0) return -1;
   if (c.effectFrames < 2) return -1;
-  loadSettings();
-  checkSources();
-  if (c.effectFrames < c.storedEffectFrames) shortenEffect(c.storedEffectFrames, c.effectFrames, 3);
-  else if (c.effectFrames > c.storedEffectFrames) lengthenEffect(c.storedEffectFrames, c.effectFrames, 3);
+  loadSettings(state);
+  checkSources(state);
+  if (c.effectFrames < c.storedEffectFrames)
+    shortenEffect(state, c.storedEffectFrames, c.effectFrames, 3);
+  else if (c.effectFrames > c.storedEffectFrames)
+    lengthenEffect(state, c.storedEffectFrames, c.effectFrames, 3);
 
-  if (readHostPreviewSize() != 0) return -1;
-  rebuildAllPaths();
-  gRender.playbackMode = 1;
-  if (makeRenderTables((context->flags & kFlagPreviewSize) == 0) != 0) return -1;
+  if (readHostPreviewSize(state) != 0) return -1;
+  rebuildAllPaths(state);
+  state->render.playbackMode = 1;
+  if (makeRenderTables(state, (context->flags & kFlagPreviewSize) == 0) != 0) return -1;
 
-  if (openRenderBackgroundAnim() != 0) return -1;
-  return makeBorderBrush(gRender.images);
+  if (openRenderBackgroundAnim(state) != 0) return -1;
+  return makeBorderBrush(state, state->render.images);
 }
 
-void closeAnimTable() {
-  for (int32_t i = 0; gRender.animHandles && i < gRender.animHandleCount; ++i)
-    if (gRender.animHandles[i]) txCloseAnim(gRender.animHandles[i], nullptr);
-  std::free(gRender.animHandles);
-  gRender.animHandles = nullptr;
-  gRender.animHandleCount = 0;
+void closeAnimTable(OperatorState* state) {
+  for (int32_t i = 0; state->render.animHandles && i < state->render.animHandleCount; ++i)
+    if (state->render.animHandles[i]) txCloseAnim(state->render.animHandles[i], nullptr);
+  std::free(state->render.animHandles);
+  state->render.animHandles = nullptr;
+  state->render.animHandleCount = 0;
 }
 
-int32_t finishRender() {
-  closeAnimTable();
-  std::free(gRender.textSizes);
-  gRender.textSizes = nullptr;
-  gRender.textSizeCount = 0;
-  closeRenderBackgroundAnim();
-  releaseComposition();
-  releaseBorderBrush();
-  if (gRender.images) {
-    resFreeImages(gRender.images);
-    gRender.images = nullptr;
+int32_t finishRender(OperatorState* state) {
+  closeAnimTable(state);
+  std::free(state->render.textSizes);
+  state->render.textSizes = nullptr;
+  state->render.textSizeCount = 0;
+  closeRenderBackgroundAnim(state);
+  releaseComposition(state);
+  releaseBorderBrush(state);
+  if (state->render.images) {
+    resFreeImages(state->render.images);
+    state->render.images = nullptr;
   }
   return 0;
 }

@@ -5,43 +5,42 @@
 #include "model/layers.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "render/render_state.h"
 
-int32_t readHostPreviewSize() {
+int32_t readHostPreviewSize(OperatorState* state) {
   Image* preview = opAllocImage(-1, -1, kImageYUVA, 4);
   if (!preview) {
     MO3_ERROR("the host gives no preview picture");
     return -1;
   }
-  gModule.hostPreviewWidth = preview->width;
-  gModule.hostPreviewHeight = static_cast<int16_t>(2 * preview->height);
+  state->module.hostPreviewWidth = preview->width;
+  state->module.hostPreviewHeight = static_cast<int16_t>(2 * preview->height);
   opFreeImage(preview);
   return 0;
 }
 
-int32_t openRenderBackgroundAnim() {
-  gModule.renderBackgroundAnim = nullptr;
-  if (gComposition.backgroundType != kBackgroundAnim) return 0;
-  gModule.renderBackgroundAnim = txOpenAnim(&gComposition.backgroundAnimName, nullptr);
-  if (gModule.renderBackgroundAnim) return 0;
+int32_t openRenderBackgroundAnim(OperatorState* state) {
+  state->module.renderBackgroundAnim = nullptr;
+  if (state->composition.backgroundType != kBackgroundAnim) return 0;
+  state->module.renderBackgroundAnim = txOpenAnim(&state->composition.backgroundAnimName, nullptr);
+  if (state->module.renderBackgroundAnim) return 0;
   MO3_ERROR("cannot open the background animation");
   return -1;
 }
 
-void closeRenderBackgroundAnim() {
-  if (!gModule.renderBackgroundAnim) return;
-  txCloseAnim(gModule.renderBackgroundAnim, nullptr);
-  gModule.renderBackgroundAnim = nullptr;
+void closeRenderBackgroundAnim(OperatorState* state) {
+  if (!state->module.renderBackgroundAnim) return;
+  txCloseAnim(state->module.renderBackgroundAnim, nullptr);
+  state->module.renderBackgroundAnim = nullptr;
 }
 
-void releaseComposition() {
-  freeAllLayers(&gComposition.layers);
-  gComposition.currentLayer = nullptr;
-  gComposition.currentKeyframe = nullptr;
+void releaseComposition(OperatorState* state) {
+  freeAllLayers(&state->composition.layers);
+  state->composition.currentLayer = nullptr;
+  state->composition.currentKeyframe = nullptr;
 }
 
-void releaseBorderBrush() {
-  if (!gRender.borderBrush) return;
-  opFreeImage(gRender.borderBrush);
-  gRender.borderBrush = nullptr;
+void releaseBorderBrush(OperatorState* state) {
+  if (!state->render.borderBrush) return;
+  opFreeImage(state->render.borderBrush);
+  state->render.borderBrush = nullptr;
 }

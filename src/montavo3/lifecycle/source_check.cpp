@@ -60,7 +60,7 @@ void loseSource(Layer* layer, LostSource lost) {
 
 }  // namespace
 
-bool checkBackgroundSource(Composition& c, LostSource lost) {
+bool checkBackgroundSource(const std::string& home, Composition& c, LostSource lost) {
   switch (c.backgroundType) {
     case kBackgroundHostVideo:
       // Only an archive can bring the host's video into a scene use of the effect.
@@ -80,7 +80,7 @@ bool checkBackgroundSource(Composition& c, LostSource lost) {
       fallBackToColour(c, lost);
       return true;
     case kBackgroundAnim:
-      if (animFileExists(&c.backgroundAnimName)) return false;
+      if (animFileExists(home, &c.backgroundAnimName)) return false;
       c.backgroundAnimChosen = 0;
       fallBackToColour(c, lost);
       return true;
@@ -89,7 +89,7 @@ bool checkBackgroundSource(Composition& c, LostSource lost) {
   }
 }
 
-bool checkLayerSources(Layer* layer, LostSource lost) {
+bool checkLayerSources(const std::string& home, Layer* layer, LostSource lost) {
   bool changed = false;
   switch (layer->sourceType) {
     case kSourceClip:
@@ -107,7 +107,7 @@ bool checkLayerSources(Layer* layer, LostSource lost) {
       }
       break;
     case kSourceAnim:
-      if (!animFileExists(&layer->animName)) {
+      if (!animFileExists(home, &layer->animName)) {
         layer->animChosen = 0;
         loseSource(layer, lost);
         changed = true;
@@ -129,16 +129,15 @@ bool checkLayerSources(Layer* layer, LostSource lost) {
   return changed;
 }
 
-bool animFileExists(const TxName* name) {
+bool animFileExists(const std::string& home, const TxName* name) {
   namespace fs = std::filesystem;
-  const char* home = std::getenv("KVHOME");
   const auto* start = reinterpret_cast<const char*>(name->bytes + kMediaNamePathOffset);
   const size_t room = kMediaNameBytes - kMediaNamePathOffset;
   const size_t length = strnlen(start, room);
-  if (!home || length == 0 || length == room) return false;
+  if (home.empty() || length == 0 || length == room) return false;
   // A path that climbs out of the home folder names nothing of the media library.
   const fs::path root = fs::path(home).lexically_normal() / "";
-  const fs::path file = fs::path(std::string(home) + "/" + std::string(start, length)).lexically_normal();
+  const fs::path file = fs::path(home + "/" + std::string(start, length)).lexically_normal();
   if (file.string().rfind(root.string(), 0) != 0) return false;
   FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) return false;
@@ -146,11 +145,12 @@ bool animFileExists(const TxName* name) {
   return true;
 }
 
-int32_t checkSources() {
-  Composition& c = gComposition;
-  bool changed = checkBackgroundSource(c, LostSource::kColourArea);
+int32_t checkSources(OperatorState* state) {
+  Composition& c = state->composition;
+  bool changed = checkBackgroundSource(state->home, c, LostSource::kColourArea);
   for (ListNode* n = lstFirst(&c.layers); n; n = lstNext(n))
-    changed = checkLayerSources(reinterpret_cast<Layer*>(n), LostSource::kColourArea) || changed;
+    changed = checkLayerSources(state->home, reinterpret_cast<Layer*>(n),
+                                LostSource::kColourArea) || changed;
   if (!changed) return 0;
   c.modified = 1;
   return -1;

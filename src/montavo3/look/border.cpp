@@ -11,7 +11,6 @@
 #include "look/new_picture.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "render/render_state.h"
 
 namespace {
 
@@ -243,15 +242,15 @@ int32_t borderThickness(int32_t width, int32_t height, int32_t borderWidth) {
   return b > kWidestBorder ? -1 : static_cast<int32_t>(b);
 }
 
-Image* stampedRing(const Image* mask, int32_t b) {
-  if (!gRender.borderBrush) {
+Image* stampedRing(const Image* borderBrush, const Image* mask, int32_t b) {
+  if (!borderBrush) {
     MO3_ERROR("no border brush");
     return nullptr;
   }
   // 2b + 1 across, stamped from b up and left of each rim pixel: centred on the rim
   // pixel, the brush reaches b pixels out on every side.
   const int32_t brushSize = 2 * b + 1;
-  Image* brush = resampledPicture(gRender.borderBrush, brushSize, brushSize, "border brush");
+  Image* brush = resampledPicture(borderBrush, brushSize, brushSize, "border brush");
   Image* ring = brush ? newPicture(mask->width + 2 * b, mask->height + 2 * b, kImageMask, "border ring") : nullptr;
   if (!ring) {
     freePictures({brush});
@@ -271,7 +270,8 @@ Image* stampedRing(const Image* mask, int32_t b) {
   return ring;
 }
 
-BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer) {
+BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer,
+                          const Image* borderBrush) {
   const int32_t b = borderThickness(picture->width, picture->height, layer->borderWidth);
   if (b == 0) return {picture, mask, nullptr, 0};
   if (b < 0) {
@@ -279,7 +279,7 @@ BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer) {
               picture->height);
     return {};
   }
-  Image* ring = stampedRing(mask, b);
+  Image* ring = stampedRing(borderBrush, mask, b);
   Image* outer = ring ? newUnclearedPicture(ring->width, ring->height, kImageMask, "bordered shape") : nullptr;
   Image* border = outer ? borderPicture(layer, ring->width, ring->height) : nullptr;
   if (!border) {

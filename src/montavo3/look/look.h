@@ -58,10 +58,10 @@ void paintBorder(YuvaView picture, MaskView shape, MaskView ring, std::optional<
                  RowRange borderRows);
 
 // The ring of width b around the shape M, before it is cleared under the shape: the
-// render's border brush scaled to 2b + 1 and stamped centred on every rim pixel, so
-// the band reaches b pixels out on every side, rounded. M's size + 2b; null when the
-// brush is missing or no memory (logged).
-Image* stampedRing(const Image* mask, int32_t b);
+// border brush (the render's) scaled to 2b + 1 and stamped centred on every rim pixel,
+// so the band reaches b pixels out on every side, rounded. M's size + 2b; null when
+// the brush is missing or no memory (logged).
+Image* stampedRing(const Image* borderBrush, const Image* mask, int32_t b);
 
 // Border width b in output pixels for a W' x H' picture: the percentage of each side,
 // lowered to even, the smaller of the two; -1 when too wide for a host picture.
@@ -75,10 +75,11 @@ struct BorderedPicture {
 };
 
 // Draws the layer's border ring (colour or image) around P, shaped by M and rounded
-// by the render's border brush. Consumes P and M. With b = 0 they come back as they
-// are and ring is null. A null picture means failure (brush missing, border image
-// unreadable, no memory).
-BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer);
+// by borderBrush (the render's, made from its image table). Consumes P and M. With
+// b = 0 they come back as they are and ring is null. A null picture means failure
+// (brush missing, border image unreadable, no memory).
+BorderedPicture addBorder(Image* picture, Image* mask, const Layer* layer,
+                          const Image* borderBrush);
 
 // ---------------------------------------------------------------------------
 // Soft edge (look/soft_edge.cpp)

@@ -4,8 +4,8 @@
 #include "montavo3.h"
 #include "operator_log.h"
 
-int32_t cropRequest(const Layer* layer, Keyframe* key) {
-  Image* picture = sourcePicture(layer);
+int32_t cropRequest(OperatorState* state, const Layer* layer, Keyframe* key) {
+  Image* picture = sourcePicture(state, layer);
   if (!picture) return 0;
   const bool whole = key->cropLeft == -1;
   UreqImageRecord request{};

@@ -45,9 +45,10 @@ Keyframe* lastTimedKeyUpTo(const Layer* layer, int32_t frame) {
 
 // The key on the cut frame: `near` when it sits there, else a key interpolated there
 // between a and b. When that cannot be made the cut falls on `near`.
-Keyframe* keyOnCut(Layer* layer, Keyframe* near, Keyframe* a, Keyframe* b, int32_t cut) {
+Keyframe* keyOnCut(OperatorState* state, Layer* layer, Keyframe* near, Keyframe* a, Keyframe* b,
+                   int32_t cut) {
   if (near->frame == cut || !a || !b) return near;
-  Keyframe* key = insertInterpolatedKey(layer, a, b, cut);
+  Keyframe* key = insertInterpolatedKey(state, layer, a, b, cut);
   return key ? key : near;
 }
 
@@ -61,7 +62,7 @@ bool startAtFirstNode(Layer* layer) {
 }
 
 // Cutting the first `cut` frames; false when nothing of the layer is left.
-bool cutStart(Layer* layer, int32_t cut) {
+bool cutStart(OperatorState* state, Layer* layer, int32_t cut) {
   if (layer->endFrame < cut) return false;
   if (layer->startFrame >= cut) {
     shiftTimes(layer, -cut);
@@ -73,16 +74,17 @@ bool cutStart(Layer* layer, int32_t cut) {
     firstKey(layer)->frame = layer->startFrame;
     return true;
   }
-  rebuildLayerPath(layer);
+  rebuildLayerPath(state, layer);
   Keyframe* key = firstTimedKeyFrom(layer, cut);
-  if (key) key = keyOnCut(layer, key, prevTimedKey(key), key, cut);
-  while (firstKey(layer) && firstKey(layer) != key) deleteKey(layer, firstKey(layer));
+  if (key) key = keyOnCut(state, layer, key, prevTimedKey(key), key, cut);
+  while (firstKey(layer) && firstKey(layer) != key)
+    deleteKey(&state->composition, layer, firstKey(layer));
   shiftTimes(layer, -cut);
   return startAtFirstNode(layer);
 }
 
 // Cutting everything after frame `last`; false when nothing of the layer is left.
-bool cutEnd(Layer* layer, int32_t frames, int32_t last) {
+bool cutEnd(OperatorState* state, Layer* layer, int32_t frames, int32_t last) {
   if (layer->startFrame >= last) return false;
   if (layer->endFrame <= last) return true;
   if (lstCount(&layer->keyframes) == 1) {
@@ -91,16 +93,17 @@ bool cutEnd(Layer* layer, int32_t frames, int32_t last) {
     layer->endFrame = std::max(std::min(layer->endFrame - frames, last), layer->startFrame);
     return true;
   }
-  rebuildLayerPath(layer);
+  rebuildLayerPath(state, layer);
   Keyframe* key = lastTimedKeyUpTo(layer, last);
-  if (key) key = keyOnCut(layer, key, key, nextTimedKey(key), last);
-  while (lastKey(layer) && lastKey(layer) != key) deleteKey(layer, lastKey(layer));
+  if (key) key = keyOnCut(state, layer, key, key, nextTimedKey(key), last);
+  while (lastKey(layer) && lastKey(layer) != key)
+    deleteKey(&state->composition, layer, lastKey(layer));
   layer->endFrame = last;
   return startAtFirstNode(layer);
 }
 
-void removeLayer(Layer* layer) {
-  Composition& c = gComposition;
+void removeLayer(OperatorState* state, Layer* layer) {
+  Composition& c = state->composition;
   if (c.currentLayer == layer) {
     c.currentLayer = nullptr;
     c.currentKeyframe = nullptr;
@@ -118,10 +121,10 @@ bool knownLength(int32_t oldFrames) {
 
 }  // namespace
 
-void lengthenEffect(int32_t oldFrames, int32_t newFrames, int32_t mode) {
+void lengthenEffect(OperatorState* state, int32_t oldFrames, int32_t newFrames, int32_t mode) {
   if (!knownLength(oldFrames)) return;
   const double factor = static_cast<double>(newFrames) / oldFrames;
-  for (ListNode* n = lstFirst(&gComposition.layers); n; n = lstNext(n)) {
+  for (ListNode* n = lstFirst(&state->composition.layers); n; n = lstNext(n)) {
     Layer* layer = asLayer(n);
     if (mode == kLengthAtStart) {
       shiftTimes(layer, newFrames - oldFrames);
@@ -131,23 +134,23 @@ void lengthenEffect(int32_t oldFrames, int32_t newFrames, int32_t mode) {
       if (toLastFrame) layer->endFrame = newFrames - 1;
     }
   }
-  gComposition.modified = 1;
+  state->composition.modified = 1;
 }
 
-void shortenEffect(int32_t oldFrames, int32_t newFrames, int32_t mode) {
+void shortenEffect(OperatorState* state, int32_t oldFrames, int32_t newFrames, int32_t mode) {
   if (!knownLength(oldFrames)) return;
   const int32_t cut = oldFrames - newFrames;
   const double factor = static_cast<double>(newFrames) / oldFrames;
-  ListNode* n = lstFirst(&gComposition.layers);
+  ListNode* n = lstFirst(&state->composition.layers);
   while (n) {
     ListNode* next = lstNext(n);
     Layer* layer = asLayer(n);
     bool keep = true;
-    if (mode == kLengthAtStart) keep = cutStart(layer, cut);
-    else if (mode == kLengthAtEnd) keep = cutEnd(layer, cut, newFrames - 1);
+    if (mode == kLengthAtStart) keep = cutStart(state, layer, cut);
+    else if (mode == kLengthAtEnd) keep = cutEnd(state, layer, cut, newFrames - 1);
     else scaleTimes(layer, factor);
-    if (!keep) removeLayer(layer);
+    if (!keep) removeLayer(state, layer);
     n = next;
   }
-  gComposition.modified = 1;
+  state->composition.modified = 1;
 }

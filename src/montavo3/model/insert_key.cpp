@@ -46,8 +46,8 @@ int32_t makeRoomAtEnd(Layer* layer, Keyframe* key) {
 
 }  // namespace
 
-int32_t insertKey(Layer* layer, Keyframe* node, int32_t where) {
-  Composition& c = gComposition;
+int32_t insertKey(OperatorState* state, Layer* layer, Keyframe* node, int32_t where) {
+  Composition& c = state->composition;
   if (countTimedKeys(layer) >= layer->endFrame - layer->startFrame + 1) return kInsertKeyNoFreeFrame;
   const bool timed = isTimedKey(node);
   const bool before = where == kInsertBefore;
@@ -77,19 +77,19 @@ int32_t insertKey(Layer* layer, Keyframe* node, int32_t where) {
     key->frame = layer->endFrame;
   }
 
-  if (pushUndo() != 0) {
+  if (pushUndo(state) != 0) {
     std::free(key);
     return kInsertKeyNoMemory;
   }
   lstInsert(&layer->keyframes, after, &key->link);
   if (makeRoomAtEnd(layer, key) != 0) {
-    deleteKey(layer, key);
-    dropNewestUndo();
+    deleteKey(&state->composition, layer, key);
+    dropNewestUndo(state);
     return kInsertKeyNoFreeFrame;
   }
   c.modified = 1;
   c.currentKeyframe = key;
   c.currentFrame = key->frame;
-  rebuildLayerPath(layer);
+  rebuildLayerPath(state, layer);
   return kInsertKeyDone;
 }

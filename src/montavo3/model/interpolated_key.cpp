@@ -56,7 +56,8 @@ void splitTurn(Keyframe* a, const Keyframe* b, double span, double diff, Keyfram
 
 }  // namespace
 
-Keyframe* insertInterpolatedKey(Layer* layer, Keyframe* a, Keyframe* b, int32_t t) {
+Keyframe* insertInterpolatedKey(OperatorState* state, Layer* layer, Keyframe* a, Keyframe* b,
+                                int32_t t) {
   const double diff = t - a->frame;
   const double span = b->frame - a->frame;
   if (span <= 0) {
@@ -71,7 +72,7 @@ Keyframe* insertInterpolatedKey(Layer* layer, Keyframe* a, Keyframe* b, int32_t 
   }
   SourceSize source{};
   const bool cropped = a->cropLeft != -1 || b->cropLeft != -1;
-  if (cropped && sourceSize(layer, &source) != 0) {
+  if (cropped && sourceSize(state, layer, &source) != 0) {
     MO3_ERROR("no source size to interpolate a crop");
     return nullptr;
   }

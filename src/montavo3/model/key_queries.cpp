@@ -35,17 +35,18 @@ int32_t pathPointBetween(const Keyframe* a, const Keyframe* b) {
   return 0;
 }
 
-void removePathPointsBetween(Layer* layer, const Keyframe* a, const Keyframe* b) {
+void removePathPointsBetween(Composition* composition, Layer* layer, const Keyframe* a,
+                             const Keyframe* b) {
   ListNode* n = lstNext(&a->link);
   while (n && n != &b->link) {
     ListNode* next = lstNext(n);
-    if (!isTimedKey(asKey(n))) deleteKey(layer, asKey(n));
+    if (!isTimedKey(asKey(n))) deleteKey(composition, layer, asKey(n));
     n = next;
   }
 }
 
-void deleteKey(Layer* layer, Keyframe* key) {
-  if (gComposition.currentKeyframe == key) gComposition.currentKeyframe = nullptr;
+void deleteKey(Composition* composition, Layer* layer, Keyframe* key) {
+  if (composition->currentKeyframe == key) composition->currentKeyframe = nullptr;
   lstRemove(&layer->keyframes, &key->link);
   std::free(key);
 }

@@ -30,21 +30,20 @@ int32_t rebuildWithGeometry(Layer* layer, FrameSize frame, const PreviewGeometry
   return result;
 }
 
-FrameSize compositionFrame() { return {gComposition.frameWidth, gComposition.frameHeight}; }
-
 }  // namespace
 
-int32_t rebuildLayerPath(Layer* layer) {
-  const PreviewGeometry* geometry = computePreviewGeometry();
+int32_t rebuildLayerPath(OperatorState* state, Layer* layer) {
+  const PreviewGeometry* geometry = computePreviewGeometry(state);
   if (!layer) {
     MO3_LOG(kLogError, "splpath", "no layer to rebuild the path of");
     return -1;
   }
-  return rebuildWithGeometry(layer, compositionFrame(), *geometry);
+  return rebuildWithGeometry(layer, compositionFrame(state->composition), *geometry);
 }
 
-void rebuildAllPaths() {
-  const PreviewGeometry geometry = *computePreviewGeometry();
-  for (ListNode* link = lstFirst(&gComposition.layers); link; link = lstNext(link))
-    rebuildWithGeometry(reinterpret_cast<Layer*>(link), compositionFrame(), geometry);
+void rebuildAllPaths(OperatorState* state) {
+  const PreviewGeometry geometry = *computePreviewGeometry(state);
+  for (ListNode* link = lstFirst(&state->composition.layers); link; link = lstNext(link))
+    rebuildWithGeometry(reinterpret_cast<Layer*>(link), compositionFrame(state->composition),
+                        geometry);
 }

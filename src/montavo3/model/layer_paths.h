@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+struct OperatorState;
+
 struct Layer;
 
 // Nodes, display polyline and per-field positions of one layer; the result of
 // buildPathNodes when that fails, else that of pathBuildFieldTables.
-int32_t rebuildLayerPath(Layer* layer);
-// rebuildLayerPath for every layer of gComposition in list order; results ignored.
-void rebuildAllPaths();
+int32_t rebuildLayerPath(OperatorState* state, Layer* layer);
+// rebuildLayerPath for every layer of the composition in list order; results ignored.
+void rebuildAllPaths(OperatorState* state);

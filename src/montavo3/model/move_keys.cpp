@@ -26,8 +26,9 @@ KeyBounds keyBounds(const Layer* layer) {
   return bounds;
 }
 
-KeyBounds moveAllKeysRange(const Layer* layer, int32_t currentX, int32_t currentY) {
-  const Composition& c = gComposition;
+KeyBounds moveAllKeysRange(const Composition* composition, const Layer* layer, int32_t currentX,
+                           int32_t currentY) {
+  const Composition& c = *composition;
   const KeyBounds keys = keyBounds(layer);
   return {currentX - c.frameWidth - keys.minX, currentY - c.frameHeight - keys.minY,
           currentX + 2 * c.frameWidth - 1 - keys.maxX, currentY + 2 * c.frameHeight - 1 - keys.maxY};

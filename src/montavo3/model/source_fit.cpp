@@ -9,7 +9,7 @@
 namespace {
 
 // A clip stands still on its reference frame.
-Image* clipStill(int32_t clipId) {
+Image* clipStill(OperatorState* state, int32_t clipId) {
   NslAVRecord* scene = findClipById(static_cast<uint32_t>(clipId));
   if (!scene) {
     MO3_ERROR("clip %d is not in the project", clipId);
@@ -20,8 +20,8 @@ Image* clipStill(int32_t clipId) {
     MO3_ERROR("clip %d has no reference frame", clipId);
     return nullptr;
   }
-  const Composition& c = gComposition;
-  return fetchClipStill(2 * frame, c.frameWidth, c.frameHeight);
+  const Composition& c = state->composition;
+  return fetchClipStill(state, 2 * frame, c.frameWidth, c.frameHeight);
 }
 
 Image* firstAnimPicture(const TxName* name) {
@@ -37,8 +37,8 @@ Image* firstAnimPicture(const TxName* name) {
 }
 
 // A text is laid out at the key's width; the key becomes as high as the result.
-int32_t fitTextHeight(const Layer* layer, Keyframe* key) {
-  Image* picture = makeTextPicture(layer, key->width, 1, gComposition.frameWidth, nullptr);
+int32_t fitTextHeight(OperatorState* state, const Layer* layer, Keyframe* key) {
+  Image* picture = makeTextPicture(layer, key->width, 1, state->composition.frameWidth, nullptr);
   if (!picture) {
     MO3_ERROR("cannot render the text of layer %u to fit its key", layer->layerId);
     return -1;
@@ -50,10 +50,10 @@ int32_t fitTextHeight(const Layer* layer, Keyframe* key) {
 
 }  // namespace
 
-Image* sourcePicture(const Layer* layer) {
+Image* sourcePicture(OperatorState* state, const Layer* layer) {
   switch (layer->sourceType) {
     case kSourceClip:
-      return clipStill(layer->sourceClipId);
+      return clipStill(state, layer->sourceClipId);
     case kSourceStill: {
       Image* picture = txGetOpImage(&layer->imageName, kImageYUVA, 0);
       if (!picture) MO3_ERROR("cannot read the layer's image");
@@ -66,24 +66,24 @@ Image* sourcePicture(const Layer* layer) {
   }
 }
 
-int32_t sourceSize(const Layer* layer, SourceSize* size) {
-  const Composition& c = gComposition;
+int32_t sourceSize(OperatorState* state, const Layer* layer, SourceSize* size) {
+  const Composition& c = state->composition;
   if (layer->sourceType == kSourceClip) {
     *size = {c.frameWidth, c.frameHeight, c.frameAspect};
     return 0;
   }
   if (layer->sourceType != kSourceStill && layer->sourceType != kSourceAnim) return -1;
-  Image* picture = sourcePicture(layer);
+  Image* picture = sourcePicture(state, layer);
   if (!picture) return -1;
   *size = {picture->width, picture->height, picture->pixelAspect};
   opFreeImage(picture);
   return 0;
 }
 
-int32_t fitCropToSource(const Layer* layer, Keyframe* key) {
+int32_t fitCropToSource(OperatorState* state, const Layer* layer, Keyframe* key) {
   if (key->cropLeft == -1) return 0;
   SourceSize source;
-  if (sourceSize(layer, &source) == 0 && key->cropLeft <= source.width - 1 &&
+  if (sourceSize(state, layer, &source) == 0 && key->cropLeft <= source.width - 1 &&
       key->cropRight <= source.width - 1 && key->cropTop <= source.height - 1 &&
       key->cropBottom <= source.height - 1)
     return 0;
@@ -91,17 +91,17 @@ int32_t fitCropToSource(const Layer* layer, Keyframe* key) {
   return -1;
 }
 
-int32_t fitSizeToSource(const Layer* layer, Keyframe* key) {
-  const Composition& c = gComposition;
+int32_t fitSizeToSource(OperatorState* state, const Layer* layer, Keyframe* key) {
+  const Composition& c = state->composition;
   switch (layer->sourceType) {
     case kSourceColour:
       key->keepAspect = 0;
       return 0;
     case kSourceText:
-      return fitTextHeight(layer, key);
+      return fitTextHeight(state, layer, key);
   }
   SourceSize source;
-  if (sourceSize(layer, &source) != 0) {
+  if (sourceSize(state, layer, &source) != 0) {
     MO3_ERROR("the layer's source has no size to fit the key to");
     return -1;
   }

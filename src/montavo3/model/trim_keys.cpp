@@ -2,8 +2,8 @@
 #include "model/key_ops.h"
 #include "montavo3.h"
 
-void trimKeysToRange(Layer* layer) {
-  Composition& c = gComposition;
+void trimKeysToRange(Composition* composition, Layer* layer) {
+  Composition& c = *composition;
   Keyframe* first = firstKey(layer);
   if (!first) return;
   first->frame = layer->startFrame;
@@ -18,7 +18,7 @@ void trimKeysToRange(Layer* layer) {
       c.currentKeyframe = prev;
       c.currentFrame = prev->frame;
     }
-    deleteKey(layer, key);
+    deleteKey(composition, layer, key);
     n = &prev->link;
   }
 }

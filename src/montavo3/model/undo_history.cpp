@@ -10,8 +10,6 @@
 #include "operator_log.h"
 #include "splpath.h"
 
-UndoState gUndo;
-
 namespace {
 
 // Snapshot copies sit back to back in one block, so each record's size must keep the
@@ -72,8 +70,8 @@ int32_t copyLayers(const ListHeader* from, ListHeader* to, CopyTarget* target,
   return 0;
 }
 
-UndoSnapshot* takeSnapshot() {
-  const Composition& c = gComposition;
+UndoSnapshot* takeSnapshot(OperatorState* state) {
+  const Composition& c = state->composition;
   size_t bytes = sizeof(UndoSnapshot);
   for (ListNode* n = lstFirst(&c.layers); n; n = lstNext(n))
     bytes += sizeof(Layer) + sizeof(Keyframe) * static_cast<size_t>(lstCount(&asLayer(n)->keyframes));
@@ -85,7 +83,7 @@ UndoSnapshot* takeSnapshot() {
   *snapshot = {};
   Composition& kept = snapshot->composition;
   copyUndoneFields(compositionFields(), &c, &kept);
-  snapshot->zoomedOut = gEditor.zoomedOut;
+  snapshot->zoomedOut = state->editor.zoomedOut;
   lstInit(&kept.layers);
   CopyTarget target{reinterpret_cast<unsigned char*>(snapshot + 1)};
   Selection copies;
@@ -102,8 +100,8 @@ void freeSnapshot(ListHeader* history, ListNode* snapshot) {
   std::free(snapshot);
 }
 
-int32_t pushSnapshot(ListHeader* history) {
-  UndoSnapshot* snapshot = takeSnapshot();
+int32_t pushSnapshot(OperatorState* state, ListHeader* history) {
+  UndoSnapshot* snapshot = takeSnapshot(state);
   if (!snapshot) return -1;
   lstAddTail(history, &snapshot->link);
   while (lstCount(history) > kUndoDepth) freeSnapshot(history, lstFirst(history));
@@ -114,7 +112,7 @@ void freeHistory(ListHeader* history) {
   while (ListNode* n = lstFirst(history)) freeSnapshot(history, n);
 }
 
-int32_t restoreSnapshot(ListHeader* history) {
+int32_t restoreSnapshot(OperatorState* state, ListHeader* history) {
   auto* snapshot = reinterpret_cast<UndoSnapshot*>(lstLast(history));
   if (!snapshot) return 0;
   // Copy first, so that running out of memory leaves the composition as it is.
@@ -127,10 +125,10 @@ int32_t restoreSnapshot(ListHeader* history) {
     freeAllLayers(&restored);
     return -1;
   }
-  Composition& c = gComposition;
+  Composition& c = state->composition;
   freeAllLayers(&c.layers);
   copyUndoneFields(compositionFields(), &kept, &c);
-  gEditor.zoomedOut = snapshot->zoomedOut;
+  state->editor.zoomedOut = snapshot->zoomedOut;
   while (ListNode* n = lstFirst(&restored)) {
     lstRemove(&restored, n);
     lstAddTail(&c.layers, n);
@@ -138,7 +136,7 @@ int32_t restoreSnapshot(ListHeader* history) {
   c.currentLayer = copies.layer;
   c.currentKeyframe = copies.key;
   freeSnapshot(history, &snapshot->link);
-  rebuildAllPaths();
+  rebuildAllPaths(state);
   if (Keyframe* key = c.currentKeyframe)
     c.currentFrame = isTimedKey(key) ? key->frame : pathPointFrame(c.currentLayer, key);
   return 0;
@@ -146,17 +144,22 @@ int32_t restoreSnapshot(ListHeader* history) {
 
 }  // namespace
 
-int32_t pushUndo() { return pushSnapshot(&gUndo.undoHistory); }
-int32_t pushRedo() { return pushSnapshot(&gUndo.redoHistory); }
+int32_t pushUndo(OperatorState* state) { return pushSnapshot(state, &state->undo.undoHistory); }
+int32_t pushRedo(OperatorState* state) { return pushSnapshot(state, &state->undo.redoHistory); }
 
-void dropNewestUndo() {
-  if (ListNode* newest = lstLast(&gUndo.undoHistory)) freeSnapshot(&gUndo.undoHistory, newest);
+void dropNewestUndo(OperatorState* state) {
+  if (ListNode* newest = lstLast(&state->undo.undoHistory))
+    freeSnapshot(&state->undo.undoHistory, newest);
 }
 
-int32_t restoreUndo() { return restoreSnapshot(&gUndo.undoHistory); }
-int32_t restoreRedo() { return restoreSnapshot(&gUndo.redoHistory); }
+int32_t restoreUndo(OperatorState* state) {
+  return restoreSnapshot(state, &state->undo.undoHistory);
+}
+int32_t restoreRedo(OperatorState* state) {
+  return restoreSnapshot(state, &state->undo.redoHistory);
+}
 
-void clearUndoHistories() {
-  freeHistory(&gUndo.undoHistory);
-  freeHistory(&gUndo.redoHistory);
+void clearUndoHistories(OperatorState* state) {
+  freeHistory(&state->undo.undoHistory);
+  freeHistory(&state->undo.redoHistory);
 }

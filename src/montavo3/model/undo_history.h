@@ -11,6 +11,8 @@
 
 #include "composition.h"
 
+struct OperatorState;
+
 constexpr int32_t kUndoDepth = 50;
 
 struct UndoSnapshot {
@@ -21,24 +23,17 @@ struct UndoSnapshot {
   Composition composition;
 };
 
-struct UndoState {
-  ListHeader undoHistory;  // UndoSnapshot, oldest first
-  ListHeader redoHistory;
-};
-
-extern UndoState gUndo;
-
-// Appends a snapshot of gComposition to its history, dropping the oldest beyond
+// Appends a snapshot of the composition to its history, dropping the oldest beyond
 // kUndoDepth. 0, or -1 (logged) when memory runs out; the history is then unchanged.
-int32_t pushUndo();
-int32_t pushRedo();
+int32_t pushUndo(OperatorState* state);
+int32_t pushRedo(OperatorState* state);
 // Frees the newest undo snapshot: the command that pushed it changed nothing.
-void dropNewestUndo();
+void dropNewestUndo(OperatorState* state);
 // Replaces the composition by the newest snapshot of the history, frees that snapshot,
 // rebuilds every path and moves currentFrame to the restored current key. Nothing
 // happens when the history is empty. 0, or -1 (logged) when memory runs out; the
 // composition and the history are then unchanged.
-int32_t restoreUndo();
-int32_t restoreRedo();
+int32_t restoreUndo(OperatorState* state);
+int32_t restoreRedo(OperatorState* state);
 // Frees every snapshot of both histories.
-void clearUndoHistories();
+void clearUndoHistories(OperatorState* state);

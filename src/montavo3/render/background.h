@@ -5,6 +5,8 @@
 
 #include "host/op.h"
 
+struct OperatorState;
+
 enum BackgroundOutcome : int32_t {
   kBackgroundDrawn = 0,    // go on with the layers
   kBackgroundDropped = 1,  // the picture is given up: the render yields nothing
@@ -13,4 +15,5 @@ enum BackgroundOutcome : int32_t {
 
 // Draws the background for output field `field` into the picture; sx and sy divide
 // frame pixels into the picture's. Failures are logged.
-BackgroundOutcome drawBackground(Image* picture, uint32_t field, double sx, double sy);
+BackgroundOutcome drawBackground(OperatorState* state, Image* picture, uint32_t field, double sx,
+                                 double sy);

@@ -41,8 +41,8 @@ int32_t firstTileAt(int32_t size, int32_t tile, int32_t pan) {
 
 }  // namespace
 
-int32_t drawFilled(Image* picture, const Image* image, double sx, double sy) {
-  Composition& c = gComposition;
+int32_t drawFilled(OperatorState* state, Image* picture, const Image* image, double sx, double sy) {
+  Composition& c = state->composition;
   const int32_t width = picture->width;
   const int32_t height = picture->height;
   int16_t u = static_cast<int16_t>(evenUp(toOutput(image->width, sx)));
@@ -65,8 +65,8 @@ int32_t drawStretched(Image* picture, const Image* image) {
   return composeAndFree(scaled, picture, 0, 0);
 }
 
-int32_t drawTiled(Image* picture, const Image* image, double sx, double sy) {
-  const Composition& c = gComposition;
+int32_t drawTiled(OperatorState* state, Image* picture, const Image* image, double sx, double sy) {
+  const Composition& c = state->composition;
   const int64_t k = c.tileScale;
   // The tile at its scale in frame pixels first (its height evened as a frame of two
   // fields), then in output pixels.

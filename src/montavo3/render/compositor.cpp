@@ -29,6 +29,7 @@ struct ComposeVariant {
 // One call's destination, layer, moment and scale, and the picture it works on: the
 // fetched source, then the layer picture, replaced step by step.
 struct LayerWork {
+  OperatorState* operatorState;
   Image* destination;
   const Layer* layer;
   uint32_t field;
@@ -53,7 +54,8 @@ void replacePicture(LayerWork* work, Image* next) {
 // the crop worked out against the source.
 bool fetchSource(const ComposeVariant& variant, LayerWork* work) {
   if (sampleLayerState(work->layer, work->field, 0, 0, &work->state) != 0) return false;
-  replacePicture(work, fetchLayerSource(work->layer, work->field, work->position,
+  replacePicture(work, fetchLayerSource(work->operatorState, work->layer, work->field,
+                 work->position,
                                         work->state.width, work->state.height, variant.sources));
   if (!work->picture) return false;
   return sampleLayerState(work->layer, work->field, work->picture->width, work->picture->height,
@@ -75,7 +77,8 @@ bool cutAndScale(const ComposeVariant&, LayerWork* work) {
 bool shapeAndBorder(const ComposeVariant&, LayerWork* work) {
   work->mask = shapeMask(work->picture, work->layer);
   if (!work->mask || !isSet(work->layer->borderOn)) return work->mask != nullptr;
-  const BorderedPicture bordered = addBorder(work->picture, work->mask, work->layer);
+  const BorderedPicture bordered = addBorder(work->picture, work->mask, work->layer,
+                                              work->operatorState->render.borderBrush);
   if (!bordered.picture) return false;
   // addBorder has freed the picture and mask it replaced.
   work->picture = bordered.picture;
@@ -170,8 +173,9 @@ bool drawCaption(const ComposeVariant& variant, LayerWork* work) {
                                    variant.captionReferenceWidth, nullptr);
   if (!caption) return true;
   applyOpacity(caption, work->state.opacity);
-  const int32_t mx = gComposition.frameWidth / 32 / variant.zoomDivisor;
-  const int32_t my = gComposition.frameHeight / 32 / variant.zoomDivisor;
+  const Composition& c = work->operatorState->composition;
+  const int32_t mx = c.frameWidth / 32 / variant.zoomDivisor;
+  const int32_t my = c.frameHeight / 32 / variant.zoomDivisor;
   const int32_t besideX = ref.width / 2 + mx + caption->width / 2;
   const int32_t besideY = ref.height / 2 + my + caption->height / 2;
   OutputPoint at = placeAt(work->state.centreX, work->state.centreY, caption->width,
@@ -194,13 +198,14 @@ constexpr ComposeStep kComposeSteps[] = {fetchSource,   cutAndScale, shapeAndBor
                                          softenAndMask, throwShadow, turn,
                                          fade,          blendOnto,   drawCaption};
 
-void composeWith(const ComposeVariant& variant, Image* destination, const Layer* layer,
-                 uint32_t field, int32_t position, double sx, double sy) {
+void composeWith(OperatorState* state, const ComposeVariant& variant, Image* destination,
+                 const Layer* layer, uint32_t field, int32_t position, double sx, double sy) {
   if (!destination || !layer) {
     MO3_ERROR("no picture or no layer to compose");
     return;
   }
-  LayerWork work{destination, layer, field, position, sx, sy, {}, {}, nullptr, nullptr, nullptr, nullptr};
+  LayerWork work{state, destination, layer, field, position, sx, sy, {}, {},
+                 nullptr, nullptr, nullptr, nullptr};
   for (const ComposeStep step : kComposeSteps) {
     if (step != kComposeSteps[0] && isSet(variant.pollAbort)) opChkAbort();
     if (!step(variant, &work)) break;
@@ -211,21 +216,23 @@ void composeWith(const ComposeVariant& variant, Image* destination, const Layer*
 
 }  // namespace
 
-void composeLayer(Image* destination, const Layer* layer, uint32_t field, int32_t position,
-                  double sx, double sy) {
-  composeWith({1, kSourceForRender, 0, 0, 1, gComposition.frameWidth}, destination, layer, field,
-              position, sx, sy);
-}
-
-void composeLayerPreview(Image* destination, const Layer* layer, uint32_t field, int32_t position,
-                         double sx, double sy) {
-  composeWith({1, kSourceForPreview, 0, 0, 1, destination ? destination->width : 0}, destination,
+void composeLayer(OperatorState* state, Image* destination, const Layer* layer, uint32_t field,
+                  int32_t position, double sx, double sy) {
+  composeWith(state, {1, kSourceForRender, 0, 0, 1, state->composition.frameWidth}, destination,
               layer, field, position, sx, sy);
 }
 
+void composeLayerPreview(OperatorState* state, Image* destination, const Layer* layer,
+                         uint32_t field, int32_t position, double sx, double sy) {
+  composeWith(state, {1, kSourceForPreview, 0, 0, 1, destination ? destination->width : 0},
+              destination, layer, field, position, sx, sy);
+}
+
 // The destination is the preview picture, whose width is the caption's reference.
-void composeLayerEditor(Image* destination, const Layer* layer, int32_t zoomDivisor,
-                        int32_t insetX, int32_t insetY, int32_t frame, double sx, double sy) {
-  composeWith({0, kSourceForEditor, insetX, insetY, zoomDivisor, destination ? destination->width : 0},
+void composeLayerEditor(OperatorState* state, Image* destination, const Layer* layer,
+                        int32_t zoomDivisor, int32_t insetX, int32_t insetY, int32_t frame,
+                        double sx, double sy) {
+  composeWith(state, {0, kSourceForEditor, insetX, insetY, zoomDivisor,
+              destination ? destination->width : 0},
               destination, layer, 2 * static_cast<uint32_t>(frame), -1, sx, sy);
 }

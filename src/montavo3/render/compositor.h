@@ -8,17 +8,20 @@
 #include "composition.h"
 #include "host/op.h"
 
+struct OperatorState;
+
 // The render: sx and sy divide frame pixels into the destination's; position is the
 // layer's 0-based place in the layer list (its animation handle). Polls the host's
 // abort check between steps; clip frames keep both fields.
-void composeLayer(Image* destination, const Layer* layer, uint32_t field, int32_t position,
-                  double sx, double sy);
+void composeLayer(OperatorState* state, Image* destination, const Layer* layer, uint32_t field,
+                  int32_t position, double sx, double sy);
 // The current layer of the host's preview while the editor is open, and of renders at
 // the preview size.
-void composeLayerPreview(Image* destination, const Layer* layer, uint32_t field, int32_t position,
-                         double sx, double sy);
+void composeLayerPreview(OperatorState* state, Image* destination, const Layer* layer,
+                         uint32_t field, int32_t position, double sx, double sy);
 // The editor's preview at a frame: positions move by the inset, clip frames are
 // de-interlaced, animations show their first image, and a frozen drag picture stands
 // in for the source. The zoom divisor scales the caption's margins.
-void composeLayerEditor(Image* destination, const Layer* layer, int32_t zoomDivisor,
+void composeLayerEditor(OperatorState* state, Image* destination, const Layer* layer,
+                        int32_t zoomDivisor,
                         int32_t insetX, int32_t insetY, int32_t frame, double sx, double sy);

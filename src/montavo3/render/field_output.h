@@ -6,14 +6,16 @@
 
 #include "host/op.h"
 
+struct OperatorState;
+
 // A whole frame for the field (both fields interleaved) in square pixels, every layer
 // composed in full; null (logged) when there is no picture.
-Image* renderFrame(uint32_t fieldNumber);
+Image* renderFrame(OperatorState* state, uint32_t fieldNumber);
 // A picture at the host's preview size; by playbackMode, the current layer composed
 // and the others outlined (1), or every layer outlined (2). Null (logged) when there
 // is no picture.
-Image* renderPreviewPicture(uint32_t fieldNumber);
+Image* renderPreviewPicture(OperatorState* state, uint32_t fieldNumber);
 
 // The entry point's names for the two forms.
-Image* renderFullFrame(uint32_t fieldNumber);
-Image* renderPreviewField(uint32_t fieldNumber);
+Image* renderFullFrame(OperatorState* state, uint32_t fieldNumber);
+Image* renderPreviewField(OperatorState* state, uint32_t fieldNumber);

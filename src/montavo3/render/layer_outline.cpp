@@ -28,8 +28,8 @@ OutputSize outlineSize(const Layer* layer, const LayerState& state, double sx, d
 
 }  // namespace
 
-void drawLayerOutline(Image* picture, const Layer* layer, uint32_t field, int32_t highlight,
-                      double sx, double sy) {
+void drawLayerOutline(OverlayMetrics* overlay, Image* picture, const Layer* layer, uint32_t field,
+                      int32_t highlight, double sx, double sy) {
   LayerState state;
   if (sampleLayerState(layer, field, 0, 0, &state) != 0) return;
   const OutputSize size = outlineSize(layer, state, sx, sy);
@@ -55,9 +55,9 @@ void drawLayerOutline(Image* picture, const Layer* layer, uint32_t field, int32_
       y[q] = cy + corners[2 * q + 1];
     }
   }
-  resetDash(ugRGB2YUV(isSet(highlight) ? 0x0000FFFFu : 0x000000FFu));
+  resetDash(overlay, ugRGB2YUV(isSet(highlight) ? 0x0000FFFFu : 0x000000FFu));
   const Corner around[5] = {kTopLeft, kTopRight, kBottomRight, kBottomLeft, kTopLeft};
   for (int q = 0; q < 4; ++q)
-    drawDashedLine(picture, x[around[q]], y[around[q]], x[around[q + 1]], y[around[q + 1]],
-                   gOverlay.overlayLineWidth);
+    drawDashedLine(overlay, picture, x[around[q]], y[around[q]], x[around[q + 1]], y[around[q + 1]],
+                   overlay->overlayLineWidth);
 }

@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #include "host/ug.h"
-
-OverlayMetrics gOverlay;
+#include "montavo3.h"
 
 namespace {
 
@@ -27,18 +26,18 @@ uint32_t nextDashColour(DashState* dash, int32_t dashLength) {
 
 }  // namespace
 
-void setOverlayMetrics(int32_t screenWidth) {
-  if (screenWidth <= 1024) gOverlay.overlayLineWidth = 2;
-  else if (screenWidth <= 1280) gOverlay.overlayLineWidth = 3;
-  else if (screenWidth <= 1920) gOverlay.overlayLineWidth = 4;
-  else gOverlay.overlayLineWidth = 7;
-  gOverlay.dashLength = 20;
+void setOverlayMetrics(OverlayMetrics* overlay, int32_t screenWidth) {
+  if (screenWidth <= 1024) overlay->overlayLineWidth = 2;
+  else if (screenWidth <= 1280) overlay->overlayLineWidth = 3;
+  else if (screenWidth <= 1920) overlay->overlayLineWidth = 4;
+  else overlay->overlayLineWidth = 7;
+  overlay->dashLength = 20;
 }
 
-void resetDash(uint32_t otherColour) {
-  gOverlay.dash.counter = 0;
-  gOverlay.dash.current = ugRGB2YUV(0xFFFFFFFF);
-  gOverlay.dash.other = otherColour;
+void resetDash(OverlayMetrics* overlay, uint32_t otherColour) {
+  overlay->dash.counter = 0;
+  overlay->dash.current = ugRGB2YUV(0xFFFFFFFF);
+  overlay->dash.other = otherColour;
 }
 
 void drawDot(Image* picture, int32_t x, int32_t y, int32_t size, uint32_t colour) {
@@ -51,7 +50,8 @@ void drawDot(Image* picture, int32_t x, int32_t y, int32_t size, uint32_t colour
     for (int32_t col = left; col < right; ++col) pixels[row * picture->width + col] = colour;
 }
 
-void drawDashedLine(Image* picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width) {
+void drawDashedLine(OverlayMetrics* overlay, Image* picture, int32_t x0, int32_t y0, int32_t x1,
+                    int32_t y1, int32_t width) {
   const int32_t dx = std::abs(x1 - x0);
   const int32_t dy = std::abs(y1 - y0);
   const int32_t sx = x1 >= x0 ? 1 : -1;
@@ -64,7 +64,7 @@ void drawDashedLine(Image* picture, int32_t x0, int32_t y0, int32_t x1, int32_t 
   int32_t x = x0;
   int32_t y = y0;
   for (int32_t step = 0; step <= major; ++step) {
-    drawDot(picture, x, y, width, nextDashColour(&gOverlay.dash, gOverlay.dashLength));
+    drawDot(picture, x, y, width, nextDashColour(&overlay->dash, overlay->dashLength));
     if (err > 0 || (err == 0 && majorIncreasing)) {
       if (xMajor) y += sy; else x += sx;
       err -= 2 * major;

@@ -6,33 +6,19 @@
 
 #include "host/op.h"
 
-// The dot counter and the two colour slots. One record serves all outline drawing
-// so that dashes run on from one line to the next around a box or along a path.
-struct DashState {
-  int32_t counter;
-  uint32_t current;
-  uint32_t other;
-};
-
-// Line metrics, set when the editor opens from the screen width; 0 until then.
-struct OverlayMetrics {
-  int32_t overlayLineWidth;
-  int32_t dashLength;
-  DashState dash;
-};
-
-extern OverlayMetrics gOverlay;
+struct OverlayMetrics;
 
 // The metrics for a screen width: lines of 2 to 7 pixels, dashes of 20 dots.
-void setOverlayMetrics(int32_t screenWidth);
+void setOverlayMetrics(OverlayMetrics* overlay, int32_t screenWidth);
 // Counter 0, current colour white, other colour the one given.
-void resetDash(uint32_t otherColour);
+void resetDash(OverlayMetrics* overlay, uint32_t otherColour);
 // A size x size square with its top-left corner at (x - size / 2, y - size / 2),
 // clipped to the picture (type 1).
 void drawDot(Image* picture, int32_t x, int32_t y, int32_t size, uint32_t colour);
 // A dashed line of dots of the given width, both ends included, coloured by and
 // advancing the dash state.
-void drawDashedLine(Image* picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width);
+void drawDashedLine(OverlayMetrics* overlay, Image* picture, int32_t x0, int32_t y0, int32_t x1,
+                    int32_t y1, int32_t width);
 // Corners of a width x height box turned by `angle` degrees, relative to its centre
 // (x, y of the corners that lie top-left, bottom-left, top-right and bottom-right
 // before turning, truncated),

@@ -10,21 +10,22 @@ namespace {
 constexpr int32_t kTitle = 1200;
 constexpr int32_t kProportional = 3;
 
-int32_t askEffectLength(int32_t storyboardText, int32_t sceneText, int32_t firstRow) {
+int32_t askEffectLength(OperatorState* state, int32_t storyboardText, int32_t sceneText,
+                        int32_t firstRow) {
   OptionRequest r{};
   r.title = kTitle;
   r.flags = kUreqOkOnly;
-  r.textLine = isSet(gComposition.storyboardUse) ? storyboardText : sceneText;
+  r.textLine = isSet(state->composition.storyboardUse) ? storyboardText : sceneText;
   r.exclusive = true;
   r.rowCount = 3;
   for (int32_t i = 0; i < 3; ++i) r.rows[i] = {firstRow + i, i == 2 ? 1 : 0, 0};
   int32_t answer = kProportional;
   // OK and closing both keep the answer; only a failure forces the default.
-  if (runOptionRequest(&r, &answer) == kOptionFailed) return kProportional;
+  if (runOptionRequest(state, &r, &answer) == kOptionFailed) return kProportional;
   return answer;
 }
 
 }  // namespace
 
-int32_t askShorterEffect() { return askEffectLength(1210, 1211, 1212); }
-int32_t askLongerEffect() { return askEffectLength(1220, 1221, 1222); }
+int32_t askShorterEffect(OperatorState* state) { return askEffectLength(state, 1210, 1211, 1212); }
+int32_t askLongerEffect(OperatorState* state) { return askEffectLength(state, 1220, 1221, 1222); }

@@ -11,18 +11,18 @@
 
 namespace {
 
-const XChar* text(int32_t number) {
-  const XChar* s = resGetString(gEditor.strings, number);
+const XChar* text(ResStringTable* strings, int32_t number) {
+  const XChar* s = resGetString(strings, number);
   return s ? s : u"";
 }
 
 int32_t rowHeight() { return ugGetFontHeightMonitor(ugGetDefaultMonitor()) + ugGetAddHeight() + 4; }
 
 // The widest label plus its padding, raised to an even value.
-int32_t labelWidth(const OptionRequest& r) {
+int32_t labelWidth(ResStringTable* strings, const OptionRequest& r) {
   int32_t widest = 0;
   for (int32_t i = 0; i < r.rowCount; ++i)
-    widest = std::max(widest, ugTextLength(text(r.rows[i].label)) + 2 * ugConvertWidth(4));
+    widest = std::max(widest, ugTextLength(text(strings, r.rows[i].label)) + 2 * ugConvertWidth(4));
   widest += ugConvertWidth(2);
   return widest + (widest & 1);
 }
@@ -50,17 +50,18 @@ int32_t loop(OptionRequest* r, const UreqRequest& request, const UgElementHandle
 
 }  // namespace
 
-int32_t runOptionRequest(OptionRequest* r, int32_t* lastClicked) {
+int32_t runOptionRequest(OperatorState* state, OptionRequest* r, int32_t* lastClicked) {
+  ResStringTable* strings = state->editor.strings;
   MsgQ* queue = msgQCreate(100, kUgMessageSize, 0);
   if (!queue) {
     MO3_ERROR("no message queue for a requester");
     return kOptionFailed;
   }
-  const int32_t b = labelWidth(*r);
+  const int32_t b = labelWidth(strings, *r);
   const int32_t rows = r->rowCount + (r->textLine ? 1 : 0);
   const int32_t h = rowHeight();
   UreqRequest request{};
-  request.title = text(r->title);
+  request.title = text(strings, r->title);
   request.flags = r->flags;
   request.queue = queue;
   request.width = static_cast<int16_t>(2 * ugConvertWidth(6) + 2 * ugConvertWidth(2) +
@@ -81,14 +82,14 @@ int32_t runOptionRequest(OptionRequest* r, int32_t* lastClicked) {
   int32_t y = ugConvertWidth(6);
   if (r->textLine) {
     ugBoxText(request.panel, ugConvertWidth(6), y, request.width - 2 * ugConvertWidth(6), h,
-              text(r->textLine), kUgBoxTextLine);
+              text(strings, r->textLine), kUgBoxTextLine);
     y += h + ugConvertWidth(4);
   }
   const int32_t x = 3 * ugConvertGadgetWidth(32) + 2 * ugConvertWidth(2) + ugConvertWidth(6) + b;
   UgElementHandle elements[6] = {};
   ext->exclusiveGroup = r->exclusive ? 1 : 0;
   for (int32_t i = 0; i < r->rowCount; ++i, y += h + ugConvertWidth(4)) {
-    ext->label = text(r->rows[i].label);
+    ext->label = text(strings, r->rows[i].label);
     elements[i] = ugAddCheckBox(request.panel, x, y, ugConvertGadgetWidth(32), h, r->rows[i].state,
                                 r->rows[i].flags, ext);
     ugChangeElement(request.panel, elements[i], kUgAttrShortcut, '1' + i, 0);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct OperatorState;
+
 struct OptionRow {
   int32_t label;    // string number
   int32_t state;    // in: preselected (1); out: as the user left it
@@ -27,4 +29,4 @@ enum OptionOutcome : int32_t {
 
 // Shows the requester and runs it until it is confirmed or closed. `lastClicked` is
 // set to the 1-based row last clicked (left alone when none was).
-int32_t runOptionRequest(OptionRequest* request, int32_t* lastClicked);
+int32_t runOptionRequest(OperatorState* state, OptionRequest* request, int32_t* lastClicked);

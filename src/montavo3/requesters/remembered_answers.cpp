@@ -1,8 +1,6 @@
+#include "montavo3.h"
 #include "requesters/option_requesters.h"
-#include "requesters/remembered_answers.h"
 
-RememberedAnswers gAnswers;
-
-void resetRememberedAnswers() {
-  gAnswers = RememberedAnswers{};
+void resetRememberedAnswers(OperatorState* state) {
+  state->answers = RememberedAnswers{};
 }

@@ -4,9 +4,9 @@
 #include "model/layers.h"
 #include "montavo3.h"
 
-int32_t loadSettings() {
-  freeAllLayers(&gComposition.layers);
-  return readSettingsFile(&gComposition);
+int32_t loadSettings(OperatorState* state) {
+  freeAllLayers(&state->composition.layers);
+  return readSettingsFile(&state->composition);
 }
 
-int32_t saveSettings() { return saveSettingsFile(&gComposition); }
+int32_t saveSettings(OperatorState* state) { return saveSettingsFile(&state->composition); }

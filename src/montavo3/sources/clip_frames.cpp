@@ -5,7 +5,6 @@
 #include "host/um.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "render/render_state.h"
 
 namespace {
 
@@ -15,10 +14,12 @@ int32_t readerMode() {
 }
 
 // The two fields from clipField on, interleaved in the clips' field order.
-Image* readFrame(UmReader* reader, int32_t clipField) {
+Image* readFrame(OperatorState* state, UmReader* reader, int32_t clipField) {
   const int32_t mode = readerMode();
-  Image* first = opAllocImage(gComposition.frameWidth, gComposition.frameHeight / 2, kImageYUVA, 0);
-  Image* second = opAllocImage(gComposition.frameWidth, gComposition.frameHeight / 2, kImageYUVA, 0);
+  Image* first = opAllocImage(state->composition.frameWidth, state->composition.frameHeight / 2,
+                              kImageYUVA, 0);
+  Image* second = opAllocImage(state->composition.frameWidth, state->composition.frameHeight / 2,
+                               kImageYUVA, 0);
   Image* frame = nullptr;
   if (!first || !second) {
     MO3_ERROR("no memory for the fields of a clip frame");
@@ -59,23 +60,25 @@ int32_t clipFieldAt(NslAVRecord* scene, uint32_t field) {
   return 2 * frame;
 }
 
-Image* fetchClipFrame(int32_t clipField, int32_t width, int32_t height, int32_t deinterlace) {
+Image* fetchClipFrame(OperatorState* state, int32_t clipField, int32_t width, int32_t height,
+                      int32_t deinterlace) {
   UmReader* reader = umOpen(0, 0);
   if (!reader) {
     MO3_ERROR("the host's clip reader is not available");
     return nullptr;
   }
-  Image* frame = readFrame(reader, clipField);
+  Image* frame = readFrame(state, reader, clipField);
   if (!frame) return nullptr;
-  if (isSet(deinterlace) && !isSet(gRender.frameNoDeinterlace)) opDeInterlace(frame, 0, 0);
+  if (isSet(deinterlace) && !isSet(state->render.frameNoDeinterlace)) opDeInterlace(frame, 0, 0);
   if (frame->width == width && frame->height == height) return frame;
   Image* scaled = scaledCopy(frame, width, height);
   opFreeImage(frame);
   return scaled;
 }
 
-Image* fetchClipStill(int32_t clipField, int32_t width, int32_t height) {
-  Image* frame = fetchClipFrame(clipField, gComposition.frameWidth, gComposition.frameHeight, 1);
+Image* fetchClipStill(OperatorState* state, int32_t clipField, int32_t width, int32_t height) {
+  Image* frame = fetchClipFrame(state, clipField, state->composition.frameWidth,
+                                state->composition.frameHeight, 1);
   if (!frame) return nullptr;
   Image* still = scaledCopy(frame, width, height);
   opFreeImage(frame);

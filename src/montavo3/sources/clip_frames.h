@@ -7,6 +7,8 @@
 #include "host/nsl.h"
 #include "host/op.h"
 
+struct OperatorState;
+
 // The first scene of the host's scene list with that unique id, or null.
 NslAVRecord* findClipById(uint32_t id);
 // The clip field shown at output field `field`: the clip starts with the effect and
@@ -15,7 +17,8 @@ int32_t clipFieldAt(NslAVRecord* scene, uint32_t field);
 // The frame whose first field is clipField, at width x height. deinterlace 1 smooths
 // the two fields together (unless frameNoDeinterlace is set); 0 keeps both intact.
 // Null (logged) on failure.
-Image* fetchClipFrame(int32_t clipField, int32_t width, int32_t height, int32_t deinterlace);
+Image* fetchClipFrame(OperatorState* state, int32_t clipField, int32_t width, int32_t height,
+                      int32_t deinterlace);
 // A still of a clip: the frame read de-interlaced (unless frameNoDeinterlace is set)
 // and always copied into a new width x height picture. Null (logged) on failure.
-Image* fetchClipStill(int32_t clipField, int32_t width, int32_t height);
+Image* fetchClipStill(OperatorState* state, int32_t clipField, int32_t width, int32_t height);

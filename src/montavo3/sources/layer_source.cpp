@@ -5,7 +5,6 @@
 #include "host/tx.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "render/render_state.h"
 #include "sources/clip_frames.h"
 
 namespace {
@@ -31,12 +30,12 @@ Image* firstAnimationImage(const Layer* layer) {
 
 // The next image of the animation through the render's handle, opened on first use,
 // so that the animation advances one image per output field.
-Image* nextAnimationImage(const Layer* layer, int32_t position) {
-  if (!gRender.animHandles || position < 0 || position >= gRender.animHandleCount) {
+Image* nextAnimationImage(OperatorState* state, const Layer* layer, int32_t position) {
+  if (!state->render.animHandles || position < 0 || position >= state->render.animHandleCount) {
     MO3_ERROR("no animation handle for layer position %d", position);
     return nullptr;
   }
-  TxAnim*& anim = gRender.animHandles[position];
+  TxAnim*& anim = state->render.animHandles[position];
   if (!anim) anim = txOpenAnim(&layer->animName, nullptr);
   if (!anim) {
     MO3_ERROR("cannot open the animation of layer %u", layer->layerId);
@@ -63,53 +62,57 @@ NslAVRecord* clipOf(const Layer* layer) {
   return scene;
 }
 
-Image* clipFrame(const Layer* layer, uint32_t field, SourceUse use) {
+Image* clipFrame(OperatorState* state, const Layer* layer, uint32_t field, SourceUse use) {
   NslAVRecord* scene = clipOf(layer);
   if (!scene) return nullptr;
   const int32_t clipField = clipFieldAt(scene, field);
   if (clipField == -1) return nullptr;
-  return fetchClipFrame(clipField, gComposition.frameWidth, gComposition.frameHeight,
-                        use == kSourceForEditor ? 1 : 0);
+  return fetchClipFrame(state, clipField, state->composition.frameWidth,
+                        state->composition.frameHeight, use == kSourceForEditor ? 1 : 0);
 }
 
 // A text layer's text at its width at this moment; a full render instead draws it once
 // at the size of its table entry (fitting its widest key) and lets it be scaled.
-Image* textPicture(const Layer* layer, int32_t position, int32_t width, SourceUse use) {
-  if (use == kSourceForRender && gRender.textSizes) return makeTextPictureSized(layer, position);
-  return makeTextPicture(layer, width, 1, gComposition.frameWidth, nullptr);
+Image* textPicture(OperatorState* state, const Layer* layer, int32_t position, int32_t width,
+                   SourceUse use) {
+  if (use == kSourceForRender && state->render.textSizes)
+    return makeTextPictureSized(state, layer, position);
+  return makeTextPicture(layer, width, 1, state->composition.frameWidth, nullptr);
 }
 
 }  // namespace
 
-Image* fetchLayerSource(const Layer* layer, uint32_t field, int32_t position, int32_t width,
-                        int32_t height, SourceUse use) {
-  if (use == kSourceForEditor && gRender.dragSourcePicture) {
-    Image* copy = opCloneImage(gRender.dragSourcePicture, 0);
+Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field, int32_t position,
+                        int32_t width, int32_t height, SourceUse use) {
+  if (use == kSourceForEditor && state->editor.dragSourcePicture) {
+    Image* copy = opCloneImage(state->editor.dragSourcePicture, 0);
     if (!copy) MO3_ERROR("no memory for a copy of the dragged layer's picture");
     return copy;
   }
   switch (layer->sourceType) {
-    case kSourceClip: return clipFrame(layer, field, use);
+    case kSourceClip: return clipFrame(state, layer, field, use);
     case kSourceStill: return stillPicture(layer);
     case kSourceAnim:
-      return use == kSourceForEditor ? firstAnimationImage(layer) : nextAnimationImage(layer, position);
+      return use == kSourceForEditor ? firstAnimationImage(layer)
+                                     : nextAnimationImage(state, layer, position);
     case kSourceColour: return colourArea(layer, width, height);
-    case kSourceText: return textPicture(layer, position, width, use);
+    case kSourceText: return textPicture(state, layer, position, width, use);
     default:
       MO3_ERROR("layer %u has no picture for source type %d", layer->layerId, layer->sourceType);
       return nullptr;
   }
 }
 
-Image* layerStillSource(const Layer* layer) {
-  if (gEditor.editorView == 1 && layer->showPicture == 0) return nullptr;
+Image* layerStillSource(OperatorState* state, const Layer* layer) {
+  if (state->editor.editorView == 1 && layer->showPicture == 0) return nullptr;
   switch (layer->sourceType) {
     case kSourceClip: {
       NslAVRecord* scene = clipOf(layer);
       const int32_t frame = scene ? nslAVRecordGetReferenceFrame(scene) : -1;
       if (scene && frame == -1) MO3_ERROR("the clip of layer %u has no reference frame", layer->layerId);
       if (frame == -1) return nullptr;
-      return fetchClipStill(2 * frame, gComposition.frameWidth, gComposition.frameHeight);
+      return fetchClipStill(state, 2 * frame, state->composition.frameWidth,
+                            state->composition.frameHeight);
     }
     case kSourceStill: return stillPicture(layer);
     case kSourceAnim: return firstAnimationImage(layer);

@@ -7,6 +7,8 @@
 #include "composition.h"
 #include "host/op.h"
 
+struct OperatorState;
+
 // Who asks: the render keeps clip frames' two fields and plays animations through the
 // render's handle table; the editor's preview de-interlaces, shows an animation's first
 // image and starts from the frozen drag picture while a drag lasts.
@@ -20,9 +22,9 @@ enum SourceUse : int32_t {
 // The layer's source at output field `field`; position is the layer's 0-based place
 // in the layer list (its animation handle), width x height its size at that moment
 // (a colour area's size). Null (logged) when there is none; the layer is then left out.
-Image* fetchLayerSource(const Layer* layer, uint32_t field, int32_t position, int32_t width,
-                        int32_t height, SourceUse use);
+Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field, int32_t position,
+                        int32_t width, int32_t height, SourceUse use);
 // The editor's still of a layer: a clip's reference frame at frame size, the still,
 // or an animation's first image. Null in the path view for a layer whose picture is
 // hidden, and for colour areas and texts.
-Image* layerStillSource(const Layer* layer);
+Image* layerStillSource(OperatorState* state, const Layer* layer);
