@@ -14,7 +14,7 @@
 #include "format/archive_record.h"
 #include "format/byte_io.h"
 #include "format/fields.h"
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "support/composition_fixture.h"

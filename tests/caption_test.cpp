@@ -13,7 +13,7 @@
 #include "core/session.h"
 #include "host/gx.h"
 #include "host/ut.h"
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "composition.h"
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/layers.h"
 #include "montavo3.h"
 #include "support/test_home.h"

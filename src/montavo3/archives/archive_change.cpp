@@ -1,6 +1,6 @@
 #include "archives/archive_change.h"
 
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"

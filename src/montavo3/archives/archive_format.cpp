@@ -4,8 +4,8 @@
 
 #include "archives/key_times.h"
 #include "format/settings_codec.h"
+#include "key_nodes.h"
 #include "lifecycle/host_facts.h"
-#include "model/key_nodes.h"
 #include "model/layers.h"
 #include "model/source_fit.h"
 #include "montavo3.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/key_ops.h"
 #include "model/source_fit.h"
 #include "montavo3.h"

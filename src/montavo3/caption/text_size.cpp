@@ -1,7 +1,7 @@
 #include "caption/text_size.h"
 
 #include "caption/text_request.h"
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 
 int32_t widestKeyWidth(const Layer* layer) {
   const Keyframe* first = firstKey(layer);

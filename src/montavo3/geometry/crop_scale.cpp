@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "geometry/scaled_copy.h"
-#include "look/blocks.h"
-#include "look/picture_view.h"
 #include "operator_log.h"
+#include "pixels/blocks.h"
+#include "pixels/picture_view.h"
 
 namespace {
 

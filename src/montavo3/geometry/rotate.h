@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "host/op.h"
-#include "look/picture_view.h"
+#include "pixels/picture_view.h"
 
 // How result pixels map back into the source: for result pixel (j, i),
 // xr = (j - centreX - shiftX) / resultAspect and yr = i - centreY - shiftY, and the

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "geometry/rotate.h"
-#include "render/yuva_word.h"
+#include "pixels/yuva_word.h"
 
 // The four source pixels around a sample, (l, k), (l + 1, k), (l, k + 1), (l + 1, k + 1),
 // and which of them lie inside the source (0 for those that do not).

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "look/blocks.h"
 #include "look/look.h"
 #include "look/new_picture.h"
+#include "pixels/blocks.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <new>
 #include <optional>
 
-#include "look/blocks.h"
 #include "look/look.h"
 #include "look/new_picture.h"
 #include "montavo3.h"
 #include "operator_log.h"
+#include "pixels/blocks.h"
 
 namespace {
 

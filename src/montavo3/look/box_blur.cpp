@@ -8,9 +8,9 @@
 #include <memory>
 #include <new>
 
-#include "look/blocks.h"
 #include "look/look.h"
 #include "operator_log.h"
+#include "pixels/blocks.h"
 
 // Channel c of a YUVA word is its byte c in memory, bits 8c .. 8c + 7 of the word.
 static_assert(std::endian::native == std::endian::little);

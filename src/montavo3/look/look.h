@@ -5,7 +5,7 @@
 //   in each comment) is freed only when they succeed; after a failure every input is
 //   still the caller's, the error is logged, and the caller drops the layer.
 // - Kernels are the pixel loops beneath them: free functions over plain views
-//   (look/picture_view.h) and a row range that allocate, log and keep nothing.
+//   (pixels/picture_view.h) and a row range that allocate, log and keep nothing.
 // - 8-bit pictures are masks, 0 outside and 255 inside. All pixel arithmetic is
 //   integer.
 #pragma once
@@ -15,7 +15,7 @@
 
 #include "composition.h"
 #include "host/op.h"
-#include "look/picture_view.h"
+#include "pixels/picture_view.h"
 
 // ---------------------------------------------------------------------------
 // Shape mask (look/shape_mask.cpp)

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "host/ug.h"
-#include "look/blocks.h"
 #include "look/look.h"
 #include "look/new_picture.h"
 #include "montavo3.h"
 #include "operator_log.h"
+#include "pixels/blocks.h"
 
 namespace {
 

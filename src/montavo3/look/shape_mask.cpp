@@ -1,9 +1,9 @@
 // The shape mask: where the layer picture may be seen.
-#include "look/blocks.h"
 #include "look/look.h"
 #include "look/new_picture.h"
 #include "montavo3.h"
 #include "operator_log.h"
+#include "pixels/blocks.h"
 
 namespace {
 

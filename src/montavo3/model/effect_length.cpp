@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/key_ops.h"
 #include "model/layer_paths.h"
 #include "model/layers.h"

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/key_ops.h"
 #include "model/layer_paths.h"
 #include "model/undo_history.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/key_ops.h"
 #include "model/source_fit.h"
 #include "operator_log.h"

@@ -1,4 +1,4 @@
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/key_ops.h"
 #include "montavo3.h"
 

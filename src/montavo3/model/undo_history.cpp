@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "format/fields.h"
-#include "model/key_nodes.h"
+#include "key_nodes.h"
 #include "model/layer_paths.h"
 #include "model/layers.h"
 #include "montavo3.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "host/op.h"
-#include "render/yuva_word.h"
+#include "pixels/yuva_word.h"
 
 // Alpha from which a source pixel replaces the destination outright, alpha included,
 // and up to which it leaves the destination alone.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "host/op.h"
-#include "look/picture_view.h"
+#include "pixels/picture_view.h"
 
 // alpha x opacity / 255, truncated: both are bytes, so the product fits in 16 bits and
 // the quotient is a byte again.

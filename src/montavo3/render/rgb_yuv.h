@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/yuva_word.h"
+#include "pixels/yuva_word.h"
 
 struct Rgb {
   int32_t r, g, b;

@@ -1,4 +1,4 @@
-// Plain views of host pictures for the look kernels, and the YUVA word's bytes.
+// Plain views of host pictures for the pixel kernels, and the YUVA word's bytes.
 //
 // Rows are packed: the kernels step from one row to the next by the picture's width.
 // A view owns nothing; the operation that made the picture frees it.

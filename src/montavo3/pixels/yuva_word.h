@@ -1,10 +1,10 @@
-// The colour bytes of a type-1 word beside its alpha and luma (look/picture_view.h),
+// The colour bytes of a type-1 word beside its alpha and luma (pixels/picture_view.h),
 // and where a placed picture meets the one it is drawn on.
 #pragma once
 
 #include <cstdint>
 
-#include "look/picture_view.h"
+#include "pixels/picture_view.h"
 
 // Byte 1 is V (red difference), byte 2 U (blue difference), both around 128.
 inline uint8_t redDifferenceOf(uint32_t word) { return static_cast<uint8_t>(word >> 8); }
