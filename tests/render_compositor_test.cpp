@@ -157,6 +157,7 @@ TEST_F(Compositor, EditorDrawsAtTheInsetFromTheDragPicture) {
   composeLayerEditor(&testState, picture, layer, 1, 7, 3, 0, 1.0, 1.0);
   expectRect(22, 10, 32, 16, kWhite, kBlack);  // (15, 7) moved by (7, 3)
   gxSetImage(picture, kBlack, 0);
+  testState.composition.currentLayer = layer;  // the frozen picture is the dragged layer's
   testState.editor.dragSourcePicture = opAllocImage(5, 3, kImageYUVA, 0);
   gxSetImage(testState.editor.dragSourcePicture, kRed, 0);
   composeLayerEditor(&testState, picture, layer, 1, 0, 0, 0, 1.0, 1.0);

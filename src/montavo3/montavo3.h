@@ -22,6 +22,8 @@ struct TxAnim;
 struct MsgQ;
 struct ResStringTable;
 struct ResImageTable;
+struct UgPanel;
+using UgElementHandle = int32_t;
 
 // Whether render actions work on the editor's composition, and the host's preview
 // size while the editor is open.
@@ -30,6 +32,24 @@ struct ModuleState {
   int16_t hostPreviewWidth;
   int16_t hostPreviewHeight;  // lines of a whole preview frame
   TxAnim* renderBackgroundAnim;
+};
+
+// Screen rectangles of the preview's handles, left, top, right, bottom in preview
+// pixels relative to the frame area's corner, for the pointer's hit tests. An empty
+// rectangle has 0x7FFF in its left and top.
+struct HandleRect {
+  int16_t left, top, right, bottom;
+};
+constexpr int16_t kEmptyHandle = 0x7FFF;
+
+// What the last drawing of keyframe handles left for the pointer's hit tests.
+struct PreviewHandles {
+  HandleRect moveHandleRect;
+  HandleRect sizeHandleRect;
+  HandleRect rotateHandleRect;
+  int32_t handleImageWidth, handleImageHeight;  // of a timed key's handle
+  int32_t handleOriginX, handleOriginY;         // the inset of the last drawing
+  double handleScaleX, handleScaleY;            // its scales
 };
 
 // The editor's own state, from openEditor to closeEditor. The editor's panels, its
@@ -42,8 +62,23 @@ struct EditorState {
   ResImageTable* images;
   MsgQ* queue;              // the editor's message queue
   // The current layer's source frozen while a drag lasts (owned by the editor loop):
-  // the editor's layer pictures start from a copy of it instead of fetching.
+  // the current layer's pictures start from a copy of it instead of fetching.
   Image* dragSourcePicture;
+  // The preview without the current layer, cached by the editor loop during drags.
+  Image* dragUnderlay;
+  // The open panels; null until the editor loop shows them. The preview leaves the
+  // first open one's pixels alone.
+  UgPanel* mainPanel;
+  UgPanel* valuePanel;
+  UgPanel* timePanel;
+  // Screen position of the preview picture's top-left corner, set when it is shown.
+  int32_t previewScreenX, previewScreenY;
+  // The preview size the path view last drew at (a caption's reference width).
+  int16_t previewWidth, previewHeight;
+  PreviewHandles handles;
+  // Bounds of the tile-scale slider, kept here until a slider exists to take them.
+  int32_t tileScaleMin, tileScaleMax;
+  UgElementHandle tileScaleSlider;  // 0 until the background page is built
 };
 
 // The state of one render, from its preparation (action 1) to its end (action 2),

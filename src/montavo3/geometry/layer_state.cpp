@@ -120,3 +120,39 @@ int32_t sampleLayerState(const Layer* layer, uint32_t field, int32_t sourceWidth
   state->centreY = path->fieldY[index];
   return 0;
 }
+
+PathPointPlace pathPointPlace(const Keyframe* key) {
+  PathPointPlace place{nullptr, nullptr, 0, 0};
+  if (key->kind == kKeyTimed) return place;
+  place.k = 1;
+  for (const ListNode* node = lstPrev(&key->link); node && !place.prev; node = lstPrev(node)) {
+    if (asKey(node)->kind == kKeyTimed) place.prev = asKey(node);
+    else ++place.k;
+  }
+  place.n = place.k;
+  for (const ListNode* node = lstNext(&key->link); node && !place.next; node = lstNext(node)) {
+    if (asKey(node)->kind == kKeyTimed) place.next = asKey(node);
+    else ++place.n;
+  }
+  return place;
+}
+
+int32_t keyframeLayerState(const Layer* layer, const Keyframe* key, int32_t sourceWidth,
+                           int32_t sourceHeight, LayerState* state) {
+  *state = LayerState{};
+  state->centreX = key->x;
+  state->centreY = key->y;
+  const PathPointPlace place = pathPointPlace(key);
+  if (key->kind == kKeyTimed || (place.prev && !place.next)) {
+    copyKey(key->kind == kKeyTimed ? key : place.prev, state);
+    state->isStatic = 1;
+    return 0;
+  }
+  if (!place.prev) {
+    MO3_ERROR("a path point of layer %u has no timed key before it", layer->layerId);
+    return -1;
+  }
+  interpolateKeys({place.prev, place.next}, pathPointFrame(layer, key), sourceWidth, sourceHeight,
+                  state);
+  return 0;
+}

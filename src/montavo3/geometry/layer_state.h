@@ -34,3 +34,19 @@ double angleBetween(const KeyBracket& keys, int32_t t);
 // along its path, has no position at that field (no path, or the path does not reach it).
 int32_t sampleLayerState(const Layer* layer, uint32_t field, int32_t sourceWidth,
                          int32_t sourceHeight, LayerState* state);
+
+// The layer at one of its keyframes, as the path view shows it: a timed key's own
+// values; a path point at its own position with the rest interpolated between its
+// timed neighbours at its path-point frame. The crop is worked out against a source
+// of sourceWidth x sourceHeight. 0, or -1 (logged) when the key has no timed
+// neighbour before it.
+int32_t keyframeLayerState(const Layer* layer, const Keyframe* key, int32_t sourceWidth,
+                           int32_t sourceHeight, LayerState* state);
+// A path point's timed neighbours and its place among the n path points between them
+// (k counts from 1); both keys null for a timed key.
+struct PathPointPlace {
+  const Keyframe* prev;
+  const Keyframe* next;
+  int32_t k, n;
+};
+PathPointPlace pathPointPlace(const Keyframe* key);

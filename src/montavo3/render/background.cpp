@@ -66,9 +66,9 @@ BackgroundOutcome drawPicture(OperatorState* state, Image* picture, double sx, d
     return kBackgroundDropped;
   }
   int32_t result;
-  if (c.backgroundFit == 1) result = drawFilled(state, picture, image, sx, sy);
-  else if (c.backgroundFit == 2) result = drawStretched(picture, image);
-  else result = drawTiled(state, picture, image, sx, sy);
+  if (c.backgroundFit == 1) result = drawFilled(state, picture, wholePicture(picture), image, sx, sy);
+  else if (c.backgroundFit == 2) result = drawStretched(picture, wholePicture(picture), image);
+  else result = drawTiled(state, picture, image, sx, sy, TileHeight::kFramePair);
   opFreeImage(image);
   return result == 0 ? kBackgroundDrawn : kBackgroundDropped;
 }

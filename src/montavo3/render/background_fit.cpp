@@ -1,5 +1,7 @@
 #include "render/background_fit.h"
 
+#include <algorithm>
+
 #include "geometry/output_scale.h"
 #include "geometry/scaled_copy.h"
 #include "host/fx.h"
@@ -17,15 +19,23 @@ int32_t composeAndFree(Image* image, Image* picture, int32_t x, int32_t y) {
   return result == 0 ? 0 : -1;
 }
 
+// A size in pixels that a 16-bit picture field can hold, and at least 2 so that every
+// division by it and every step of a tiling loop is sound.
+int32_t usableSize(int64_t size) {
+  return static_cast<int32_t>(std::clamp<int64_t>(size, 2, 32766));
+}
+
 // Keeps an output-pixel pan within 0 .. limit; a pan beyond goes back into the
-// composition in frame pixels (even), so the editor shows where the image stops.
+// composition in frame pixels (even, and within the 16 bits it is stored in), so the
+// editor shows where the image stops.
 int32_t clampPan(int32_t pan, int32_t limit, double divisor, int16_t* framePan) {
   if (pan < 0) {
     *framePan = 0;
     return 0;
   }
   if (pan > limit) {
-    *framePan = static_cast<int16_t>(evenUp(static_cast<int32_t>(limit * divisor)));
+    const int64_t back = static_cast<int64_t>(limit * divisor);
+    *framePan = static_cast<int16_t>(std::min<int64_t>(back + back % 2, 32766));
     return limit;
   }
   return pan;
@@ -35,50 +45,61 @@ int32_t clampPan(int32_t pan, int32_t limit, double divisor, int16_t* framePan) 
 // back by whole tiles until it reaches 0 or less so the tiles cover column or row 0.
 int32_t firstTileAt(int32_t size, int32_t tile, int32_t pan) {
   int32_t at = evenUp((size - tile) / 2 - pan);
-  while (at > 0) at -= tile;
+  if (at > 0) at -= ((at + tile - 1) / tile) * tile;
   return at;
 }
 
 }  // namespace
 
-int32_t drawFilled(OperatorState* state, Image* picture, const Image* image, double sx, double sy) {
+CoverSize coverSize(int32_t w, int32_t h, int32_t aspect, int32_t areaWidth, int32_t areaHeight,
+                    int32_t frameAspect) {
+  int16_t u = static_cast<int16_t>(usableSize(w));
+  int16_t v = static_cast<int16_t>(usableSize(h));
+  opCalcDims(&u, &v, aspect, areaWidth, areaHeight, frameAspect, 4);
+  u = static_cast<int16_t>(usableSize(u));
+  v = static_cast<int16_t>(usableSize(v));
+  const double cover = u < areaWidth ? static_cast<double>(areaWidth) / u
+                                     : (v < areaHeight ? static_cast<double>(areaHeight) / v : 1.0);
+  return {usableSize(evenUp(static_cast<int32_t>(u * cover))),
+          usableSize(evenUp(static_cast<int32_t>(v * cover)))};
+}
+
+int32_t drawFilled(OperatorState* state, Image* picture, FitArea area, const Image* image,
+                   double sx, double sy) {
   Composition& c = state->composition;
-  const int32_t width = picture->width;
-  const int32_t height = picture->height;
-  int16_t u = static_cast<int16_t>(evenUp(toOutput(image->width, sx)));
-  int16_t v = static_cast<int16_t>(evenUp(toOutput(image->height, sy)));
-  opCalcDims(&u, &v, image->pixelAspect, width, height, c.frameAspect, 4);
-  const double cover = u < width ? static_cast<double>(width) / u
-                                 : (v < height ? static_cast<double>(height) / v : 1.0);
-  Image* scaled = scaledCopy(image, evenUp(static_cast<int32_t>(u * cover)),
-                             evenUp(static_cast<int32_t>(v * cover)));
+  const CoverSize size = coverSize(evenUp(toOutput(image->width, sx)), evenUp(toOutput(image->height, sy)),
+                                   image->pixelAspect, area.width, area.height, c.frameAspect);
+  Image* scaled = scaledCopy(image, size.width, size.height);
   if (!scaled) return -1;
   scaled->pixelAspect = static_cast<uint16_t>(c.frameAspect);
-  const int32_t px = clampPan(evenUp(toOutput(c.panX, sx)), scaled->width - width, sx, &c.panX);
-  const int32_t py = clampPan(evenUp(toOutput(c.panY, sy)), scaled->height - height, sy, &c.panY);
-  return composeAndFree(scaled, picture, -px, -py);
+  const int32_t px = clampPan(evenUp(toOutput(c.panX, sx)), size.width - area.width, sx, &c.panX);
+  const int32_t py = clampPan(evenUp(toOutput(c.panY, sy)), size.height - area.height, sy, &c.panY);
+  return composeAndFree(scaled, picture, area.x - px, area.y - py);
 }
 
-int32_t drawStretched(Image* picture, const Image* image) {
-  Image* scaled = scaledCopy(image, picture->width, picture->height);
+int32_t drawStretched(Image* picture, FitArea area, const Image* image) {
+  Image* scaled = scaledCopy(image, area.width, area.height);
   if (!scaled) return -1;
-  return composeAndFree(scaled, picture, 0, 0);
+  return composeAndFree(scaled, picture, area.x, area.y);
 }
 
-int32_t drawTiled(OperatorState* state, Image* picture, const Image* image, double sx, double sy) {
+int32_t drawTiled(OperatorState* state, Image* picture, const Image* image, double sx, double sy,
+                  TileHeight rule) {
   const Composition& c = state->composition;
   const int64_t k = c.tileScale;
-  // The tile at its scale in frame pixels first (its height evened as a frame of two
-  // fields), then in output pixels.
+  // The tile at its scale in frame pixels first, then in output pixels; the output
+  // tile is taken from the scaled one, so a small scale gives small tiles.
   Image* scaledTile = nullptr;
   if (k != 100) {
-    scaledTile = scaledCopy(image, evenUp(static_cast<int32_t>(image->width * k / 100)),
-                            evenUp(static_cast<int32_t>(2 * image->height * k / 100)) / 2);
+    const int64_t height = rule == TileHeight::kFramePair ? evenUp(static_cast<int32_t>(2 * image->height * k / 100)) / 2
+                                                          : evenUp(static_cast<int32_t>(image->height * k / 100));
+    scaledTile = scaledCopy(image, usableSize(evenUp(static_cast<int32_t>(image->width * k / 100))),
+                            usableSize(height));
     if (!scaledTile) return -1;
   }
   const Image* frameTile = scaledTile ? scaledTile : image;
-  Image* tile = scaledCopy(frameTile, evenUp(toOutput(frameTile->width, sx)),
-                           evenUp(toOutput(frameTile->height, sy)));
+  Image* tile = scaledCopy(frameTile, usableSize(evenUp(toOutput(frameTile->width, sx))),
+                           usableSize(evenUp(toOutput(frameTile->height, sy))));
   opFreeImage(scaledTile);
   if (!tile) return -1;
   // The picture already holds the background colour that shows between tiles.

@@ -1,5 +1,6 @@
 #include "render/compositor.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "caption/text_picture.h"
@@ -24,6 +25,7 @@ struct ComposeVariant {
   int32_t insetX, insetY;  // added to every position drawn at
   int32_t zoomDivisor;     // of the editor's preview: divides captions' sizes and margins
   int32_t captionReferenceWidth;  // the width fixed captions are scaled to, against 4096
+  const Keyframe* key;  // the path view's keyframe that gives the state; null: by time
 };
 
 // One call's destination, layer, moment and scale, and the picture it works on: the
@@ -41,6 +43,7 @@ struct LayerWork {
   Image* mask;        // M: where the picture may be seen
   Image* ring;        // R: the border ring alone, when there is a border
   Image* shrunkMask;  // Mcopy: the shape before its soft edge, which the shadow follows
+  OutputSize finished;  // the layer picture's size as it was blended on
 };
 
 // Puts next in the picture's place, freeing the one it replaces: the only place the
@@ -50,9 +53,47 @@ void replacePicture(LayerWork* work, Image* next) {
   work->picture = next;
 }
 
+// The size a path point's colour area or text is made at: spaced evenly by the path
+// points between its timed keys, so that neighbouring points differ even where the
+// path's timing bunches them.
+OutputSize spacedSourceSize(const Layer* layer, const Keyframe* key, const LayerState& state) {
+  const PathPointPlace place = pathPointPlace(key);
+  if (!place.prev || !place.next ||
+      (layer->sourceType != kSourceColour && layer->sourceType != kSourceText))
+    return {state.width, state.height};
+  const auto spaced = [&](int32_t p, int32_t q) {
+    return p + static_cast<int32_t>(static_cast<double>(q - p) * place.k / (place.n + 1));
+  };
+  const int32_t width = spaced(place.prev->width, place.next->width);
+  if (layer->sourceType == kSourceText) return {width, state.height};
+  return {width, spaced(place.prev->height, place.next->height)};
+}
+
+// The path view's source: the frozen drag picture or the layer's still (a clip's
+// reference frame at frame size), else the source made at the key's spaced size.
+bool fetchKeySource(const ComposeVariant& variant, LayerWork* work) {
+  const Layer* layer = work->layer;
+  OperatorState* state = work->operatorState;
+  if (keyframeLayerState(layer, variant.key, 0, 0, &work->state) != 0) return false;
+  const bool frozen = state->editor.dragSourcePicture && layer == state->composition.currentLayer;
+  Image* source;
+  if (layer->sourceType == kSourceClip && !frozen) {
+    source = layerStillSource(state, layer);
+  } else {
+    const OutputSize size = spacedSourceSize(layer, variant.key, work->state);
+    source = fetchLayerSource(state, layer, work->field, work->position, size.width, size.height,
+                              variant.sources);
+  }
+  replacePicture(work, source);
+  if (!work->picture) return false;
+  return keyframeLayerState(layer, variant.key, work->picture->width, work->picture->height,
+                            &work->state) == 0;
+}
+
 // The size at the moment, the source fetched at that size, then the whole state with
 // the crop worked out against the source.
 bool fetchSource(const ComposeVariant& variant, LayerWork* work) {
+  if (variant.key) return fetchKeySource(variant, work);
   if (sampleLayerState(work->layer, work->field, 0, 0, &work->state) != 0) return false;
   replacePicture(work, fetchLayerSource(work->operatorState, work->layer, work->field,
                  work->position,
@@ -151,6 +192,7 @@ bool blendOnto(const ComposeVariant& variant, LayerWork* work) {
                                  work->picture->height, work->sx, work->sy);
   const int32_t x = at.x + variant.insetX;
   const int32_t y = at.y + variant.insetY;
+  work->finished = {work->picture->width, work->picture->height};
   if (isSet(work->layer->screenBlend))
     screenBlit(work->picture, work->destination, x, y, work->layer->sourceType == kSourceColour ? 0 : 1);
   else
@@ -198,33 +240,34 @@ constexpr ComposeStep kComposeSteps[] = {fetchSource,   cutAndScale, shapeAndBor
                                          softenAndMask, throwShadow, turn,
                                          fade,          blendOnto,   drawCaption};
 
-void composeWith(OperatorState* state, const ComposeVariant& variant, Image* destination,
-                 const Layer* layer, uint32_t field, int32_t position, double sx, double sy) {
+OutputSize composeWith(OperatorState* state, const ComposeVariant& variant, Image* destination,
+                       const Layer* layer, uint32_t field, int32_t position, double sx, double sy) {
   if (!destination || !layer) {
     MO3_ERROR("no picture or no layer to compose");
-    return;
+    return {0, 0};
   }
   LayerWork work{state, destination, layer, field, position, sx, sy, {}, {},
-                 nullptr, nullptr, nullptr, nullptr};
+                 nullptr, nullptr, nullptr, nullptr, {0, 0}};
   for (const ComposeStep step : kComposeSteps) {
     if (step != kComposeSteps[0] && isSet(variant.pollAbort)) opChkAbort();
     if (!step(variant, &work)) break;
   }
   replacePicture(&work, nullptr);
   for (Image* held : {work.mask, work.ring, work.shrunkMask}) opFreeImage(held);
+  return work.finished;
 }
 
 }  // namespace
 
 void composeLayer(OperatorState* state, Image* destination, const Layer* layer, uint32_t field,
                   int32_t position, double sx, double sy) {
-  composeWith(state, {1, kSourceForRender, 0, 0, 1, state->composition.frameWidth}, destination,
-              layer, field, position, sx, sy);
+  composeWith(state, {1, kSourceForRender, 0, 0, 1, state->composition.frameWidth, nullptr},
+              destination, layer, field, position, sx, sy);
 }
 
 void composeLayerPreview(OperatorState* state, Image* destination, const Layer* layer,
                          uint32_t field, int32_t position, double sx, double sy) {
-  composeWith(state, {1, kSourceForPreview, 0, 0, 1, destination ? destination->width : 0},
+  composeWith(state, {1, kSourceForPreview, 0, 0, 1, destination ? destination->width : 0, nullptr},
               destination, layer, field, position, sx, sy);
 }
 
@@ -233,6 +276,19 @@ void composeLayerEditor(OperatorState* state, Image* destination, const Layer* l
                         int32_t zoomDivisor, int32_t insetX, int32_t insetY, int32_t frame,
                         double sx, double sy) {
   composeWith(state, {0, kSourceForEditor, insetX, insetY, zoomDivisor,
-              destination ? destination->width : 0},
+              destination ? destination->width : 0, nullptr},
               destination, layer, 2 * static_cast<uint32_t>(frame), -1, sx, sy);
+}
+
+OutputSize composeLayerAtKey(OperatorState* state, Image* destination, const Layer* layer,
+                             const Keyframe* key, int32_t zoomDivisor, int32_t insetX,
+                             int32_t insetY, double sx, double sy) {
+  if (!key) {
+    MO3_ERROR("no keyframe to compose layer %u at", layer ? layer->layerId : 0);
+    return {0, 0};
+  }
+  return composeWith(state, {0, kSourceForEditor, insetX, insetY, zoomDivisor,
+                     destination ? destination->width : 0, key},
+                     destination, layer, 2 * static_cast<uint32_t>(std::max(key->frame, 0)), -1,
+                     sx, sy);
 }

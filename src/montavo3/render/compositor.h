@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "composition.h"
+#include "geometry/output_scale.h"
 #include "host/op.h"
 
 struct OperatorState;
@@ -25,3 +26,10 @@ void composeLayerPreview(OperatorState* state, Image* destination, const Layer* 
 void composeLayerEditor(OperatorState* state, Image* destination, const Layer* layer,
                         int32_t zoomDivisor,
                         int32_t insetX, int32_t insetY, int32_t frame, double sx, double sy);
+// The editor's path view: the layer as at one keyframe (a path point's values between
+// its timed keys), drawn with the steps of composeLayerEditor; a scene shows the
+// clip's reference frame. Returns the size of the finished layer picture, 0 x 0 when
+// nothing was drawn.
+OutputSize composeLayerAtKey(OperatorState* state, Image* destination, const Layer* layer,
+                             const Keyframe* key, int32_t zoomDivisor, int32_t insetX,
+                             int32_t insetY, double sx, double sy);

@@ -84,7 +84,9 @@ Image* textPicture(OperatorState* state, const Layer* layer, int32_t position, i
 
 Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field, int32_t position,
                         int32_t width, int32_t height, SourceUse use) {
-  if (use == kSourceForEditor && state->editor.dragSourcePicture) {
+  // The frozen picture is the dragged layer's: every other layer fetches its own.
+  if (use == kSourceForEditor && state->editor.dragSourcePicture &&
+      layer == state->composition.currentLayer) {
     Image* copy = opCloneImage(state->editor.dragSourcePicture, 0);
     if (!copy) MO3_ERROR("no memory for a copy of the dragged layer's picture");
     return copy;

@@ -11,7 +11,7 @@ struct OperatorState;
 
 // Who asks: the render keeps clip frames' two fields and plays animations through the
 // render's handle table; the editor's preview de-interlaces, shows an animation's first
-// image and starts from the frozen drag picture while a drag lasts.
+// image and starts the current layer from the frozen drag picture while a drag lasts.
 enum SourceUse : int32_t {
   kSourceForRender = 0,
   kSourceForEditor = 1,
