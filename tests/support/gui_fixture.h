@@ -1,5 +1,5 @@
-// A headless full-screen request for GUI tests: a fresh home, a 1280 x 720 screen, an
-// empty toolkit and a queue of its own.
+// A headless full-screen request for GUI tests: a fresh home, a 1280 x 720 screen (or
+// the size a suite sets in its constructor), an empty toolkit and a queue of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,12 +18,12 @@ class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     freshTestHome();
-    hostSession().screenWidth = 1280;
-    hostSession().screenHeight = 720;
+    hostSession().screenWidth = screenWidth;
+    hostSession().screenHeight = screenHeight;
     guiReset();
     queue = msgQCreate(100, kUgMessageSize, 0);
-    request.width = 1280;
-    request.height = 720;
+    request.width = screenWidth;
+    request.height = screenHeight;
     request.queue = queue;
     request.flags = kUreqFullScreen;
     ASSERT_EQ(ureqCreateRequest(&request), 0);
@@ -63,6 +63,8 @@ class GuiTest : public ::testing::Test {
     return r;
   }
 
+  int32_t screenWidth = 1280;
+  int32_t screenHeight = 720;
   MsgQ* queue = nullptr;
   UreqRequest request{};
   UgPanel* screen = nullptr;
