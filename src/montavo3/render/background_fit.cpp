@@ -60,8 +60,7 @@ CoverSize coverSize(int32_t w, int32_t h, int32_t aspect, int32_t areaWidth, int
   v = static_cast<int16_t>(usableSize(v));
   const double cover = u < areaWidth ? static_cast<double>(areaWidth) / u
                                      : (v < areaHeight ? static_cast<double>(areaHeight) / v : 1.0);
-  return {usableSize(evenUp(static_cast<int32_t>(u * cover))),
-          usableSize(evenUp(static_cast<int32_t>(v * cover)))};
+  return {evenUp(static_cast<int32_t>(u * cover)), evenUp(static_cast<int32_t>(v * cover))};
 }
 
 int32_t drawFilled(OperatorState* state, Image* picture, FitArea area, const Image* image,
@@ -69,11 +68,12 @@ int32_t drawFilled(OperatorState* state, Image* picture, FitArea area, const Ima
   Composition& c = state->composition;
   const CoverSize size = coverSize(evenUp(toOutput(image->width, sx)), evenUp(toOutput(image->height, sy)),
                                    image->pixelAspect, area.width, area.height, c.frameAspect);
-  Image* scaled = scaledCopy(image, size.width, size.height);
+  // No picture is wider or higher than 16 bits hold.
+  Image* scaled = scaledCopy(image, usableSize(size.width), usableSize(size.height));
   if (!scaled) return -1;
   scaled->pixelAspect = static_cast<uint16_t>(c.frameAspect);
-  const int32_t px = clampPan(evenUp(toOutput(c.panX, sx)), size.width - area.width, sx, &c.panX);
-  const int32_t py = clampPan(evenUp(toOutput(c.panY, sy)), size.height - area.height, sy, &c.panY);
+  const int32_t px = clampPan(evenUp(toOutput(c.panX, sx)), scaled->width - area.width, sx, &c.panX);
+  const int32_t py = clampPan(evenUp(toOutput(c.panY, sy)), scaled->height - area.height, sy, &c.panY);
   return composeAndFree(scaled, picture, area.x - px, area.y - py);
 }
 

@@ -18,7 +18,8 @@ inline FitArea wholePicture(const Image* picture) { return {0, 0, picture->width
 
 // The covering size of a w x h image (pixel aspect `aspect`) on an area of
 // areaWidth x areaHeight: fitted by opCalcDims, then enlarged until it covers the
-// area, both even. Every size is kept at 2 or more and within 16 bits.
+// area, both even and computed in 32 bits. The image's size is taken as at least 2
+// pixels, so that a picture narrower than one output pixel still has a shape.
 struct CoverSize {
   int32_t width, height;
 };
