@@ -19,7 +19,11 @@ Image* loadHandleImage(OperatorState* state, int32_t number) {
   Image* handle = opConvertImage(wrapper, kImageYUVA, 1);
   wrapper->data = nullptr;
   opFreeImage(wrapper);
-  if (!handle) MO3_ERROR("cannot convert handle image %d", number);
+  if (!handle) {
+    MO3_ERROR("cannot convert handle image %d", number);
+    return nullptr;
+  }
+  handle->pixelAspect = 1000;  // square, so that an arrow keeps its shape when turned
   return handle;
 }
 
