@@ -1,0 +1,107 @@
+// The editor's preview of the demo project (examples/demo: six layers with looks and
+// text over a clip) at a 960 x 540 preview: a refresh of the time view, a redraw of the
+// dragged layer on a fresh copy of its underlay, the fast time view of a held slider,
+// and a refresh of the path view. Each is reported as calls per second; the screen is
+// the headless GUI's. The render of one frame runs beside them as
+// the peer the preview's figures are compared with: a whole frame at the frame size.
+#include <benchmark/benchmark.h>
+
+#include "core/session.h"
+#include "geometry/preview_geometry.h"
+#include "gui/gui_host.h"
+#include "host/msgq.h"
+#include "host/ureq.h"
+#include "key_nodes.h"
+#include "model/layer_paths.h"
+#include "montavo3.h"
+#include "preview/preview.h"
+#include "render/field_output.h"
+#include "render/outline.h"
+#include "support/demo_project.h"
+
+OperatorState benchState;
+
+namespace {
+
+constexpr int32_t kFrame = 125;
+
+// The demo loaded once, on a 960 x 540 headless screen with the editor's state set as
+// the editor opens it; the bars layer, which moves through a path point, is current.
+bool openDemo() {
+  static bool opened = false;
+  static bool usable = false;
+  if (opened) return usable;
+  opened = true;
+  if (openDemoProject(&benchState, MO3_SOURCE_DIR, MO3_BINARY_PATH).empty()) return false;
+  hostSession().screenWidth = 960;
+  hostSession().screenHeight = 540;
+  guiReset();
+  static UreqRequest request{};
+  request.width = 960;
+  request.height = 540;
+  request.queue = msgQCreate(100, kUgMessageSize, 0);
+  request.flags = kUreqFullScreen;
+  if (ureqCreateRequest(&request) != 0) return false;
+  setOverlayMetrics(&benchState.overlay, 960);
+  Composition& c = benchState.composition;
+  c.currentLayer = asLayer(lstGetNth(&c.layers, 2));
+  c.currentKeyframe = c.currentLayer ? firstKey(c.currentLayer) : nullptr;
+  c.currentFrame = kFrame;
+  benchState.editor.editorView = 2;
+  computePreviewGeometry(&benchState);
+  rebuildAllPaths(&benchState);
+  usable = c.currentLayer != nullptr;
+  return usable;
+}
+
+void perSecond(benchmark::State& state) {
+  state.counters["per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RefreshTimeView(benchmark::State& state) {
+  if (!openDemo()) return state.SkipWithError("no demo project");
+  benchState.editor.editorView = 2;
+  for (auto _ : state) refreshPreview(&benchState);
+  perSecond(state);
+}
+BENCHMARK(BM_RefreshTimeView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RedrawDraggedLayer(benchmark::State& state) {
+  if (!openDemo()) return state.SkipWithError("no demo project");
+  benchState.editor.editorView = 2;
+  Image* underlay = composeDragUnderlay(&benchState);
+  if (!underlay) return state.SkipWithError("no underlay");
+  for (auto _ : state) redrawDraggedLayer(&benchState, opCloneImage(underlay, 0), 0);
+  opFreeImage(underlay);
+  perSecond(state);
+}
+BENCHMARK(BM_RedrawDraggedLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FastPreview(benchmark::State& state) {
+  if (!openDemo()) return state.SkipWithError("no demo project");
+  benchState.editor.editorView = 2;
+  for (auto _ : state) opFreeImage(composeFastPreview(&benchState, kFrame));
+  perSecond(state);
+}
+BENCHMARK(BM_FastPreview)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RefreshPathView(benchmark::State& state) {
+  if (!openDemo()) return state.SkipWithError("no demo project");
+  benchState.editor.editorView = 1;
+  for (auto _ : state) refreshPreview(&benchState);
+  benchState.editor.editorView = 2;
+  perSecond(state);
+}
+BENCHMARK(BM_RefreshPathView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The peer: the render's whole 1920 x 1080 frame of the same composition.
+void BM_RenderFrame(benchmark::State& state) {
+  if (!openDemo()) return state.SkipWithError("no demo project");
+  for (auto _ : state) opFreeImage(renderFullFrame(&benchState, 2 * kFrame));
+  perSecond(state);
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
