@@ -217,6 +217,7 @@ TEST_F(Sources, AnimationsAdvanceOneImagePerFieldInTheRenderOnly) {
 TEST_F(Sources, TheEditorStartsFromACopyOfTheDragPicture) {
   Layer* colour = layerOf(kSourceColour);
   colour->fillColour = 0x108080FFu;
+  testState.composition.currentLayer = colour;  // the frozen picture is the dragged layer's
   testState.editor.dragSourcePicture = opAllocImage(6, 4, kImageYUVA, 0);
   std::memset(testState.editor.dragSourcePicture->data, 0x77, 6 * 4 * 4);
   Image* copy = fetchLayerSource(&testState, colour, 0, 0, 20, 10, kSourceForEditor);
@@ -225,7 +226,13 @@ TEST_F(Sources, TheEditorStartsFromACopyOfTheDragPicture) {
   EXPECT_EQ(wordsOf(copy), std::vector<uint32_t>(24, 0x77777777u));
   Image* own = fetchLayerSource(&testState, colour, 0, 0, 20, 10, kSourceForRender);
   EXPECT_EQ(wordsOf(own), std::vector<uint32_t>(200, 0x108080FFu));
-  for (Image* p : {copy, own, testState.editor.dragSourcePicture}) opFreeImage(p);
+  // Any other layer of the editor's preview fetches its own source meanwhile.
+  Layer* other = layerOf(kSourceColour);
+  other->fillColour = 0x108080FFu;
+  Image* others = fetchLayerSource(&testState, other, 0, 0, 20, 10, kSourceForEditor);
+  ASSERT_NE(others, nullptr);
+  EXPECT_EQ(wordsOf(others), std::vector<uint32_t>(200, 0x108080FFu));
+  for (Image* p : {copy, own, others, testState.editor.dragSourcePicture}) opFreeImage(p);
   testState.editor.dragSourcePicture = nullptr;
 }
 
