@@ -48,6 +48,31 @@ class HostImageServices : public ::testing::Test {
 };
 
 // ---------------------------------------------------------------------------
+// opDeInterlace
+
+// Second-field lines become the rounded-up mean of the lines around them, byte by byte
+// as the plain formula gives it, whatever the width (the odd ones end off a word
+// boundary) and with the last line of an even-height frame copying the one above.
+TEST_F(HostImageServices, DeInterlacingAveragesEveryByteOfTheLinesAround) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (auto [w, h] : {std::pair{1, 2}, {3, 5}, {7, 4}, {33, 9}, {64, 6}}) {
+    Image* frame = picture(w, h, kImageYUVA, [&](int, int) { return next(); });
+    const std::vector<uint8_t> before(bytes(frame), bytes(frame) + w * h * 4);
+    ASSERT_EQ(opDeInterlace(frame, 0, 0), 0);
+    const size_t line = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+      for (size_t i = 0; i < line; ++i) {
+        const uint8_t above = before[(y - y % 2) * line + i];
+        const uint8_t below = y % 2 && y + 1 < h ? before[(y + 1) * line + i] : above;
+        const uint8_t expected = y % 2 ? static_cast<uint8_t>((above + below + 1) >> 1) : before[y * line + i];
+        ASSERT_EQ(bytes(frame)[y * line + i], expected) << w << "x" << h << " line " << y << " byte " << i;
+      }
+    opFreeImage(frame);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // opScaleImage
 
 struct Sizes {

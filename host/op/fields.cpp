@@ -1,5 +1,6 @@
 // Frames and fields: interleaving two fields, cutting one out, de-interlacing.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "host/op.h"
@@ -39,16 +40,25 @@ Image* opMakeField(const Image* frame, int32_t, int32_t parity) {
 }
 
 // Replaces every second-field line by the mean of the first-field lines around it,
-// byte by byte (each byte of a type-1 word is one channel).
+// byte by byte (each byte of a type-1 word is one channel), rounding halves up.
 int32_t opDeInterlace(Image* frame, int32_t, int32_t) {
   if (!frame || frame->height < 2) return -1;
-  const int bytes = frame->lineStride;
+  const size_t bytes = static_cast<size_t>(frame->lineStride);
   for (int y = 1; y < frame->height; y += 2) {
     const uint8_t* above = row(frame, y - 1);
     const uint8_t* below = y + 1 < frame->height ? row(frame, y + 1) : above;
     uint8_t* line = row(frame, y);
-    for (int i = 0; i < bytes; ++i)
-      line[i] = static_cast<uint8_t>((above[i] + below[i] + 1) >> 1);
+    size_t i = 0;
+    // Eight bytes at a time: (a | b) - ((a ^ b) >> 1 within each byte) is exactly
+    // (a + b + 1) >> 1 for every byte, with no carry between bytes.
+    for (; i + 8 <= bytes; i += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, above + i, 8);
+      std::memcpy(&b, below + i, 8);
+      const uint64_t mean = (a | b) - (((a ^ b) & 0xFEFEFEFEFEFEFEFEull) >> 1);
+      std::memcpy(line + i, &mean, 8);
+    }
+    for (; i < bytes; ++i) line[i] = static_cast<uint8_t>((above[i] + below[i] + 1) >> 1);
   }
   return 0;
 }
