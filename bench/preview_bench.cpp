@@ -6,10 +6,13 @@
 // the peer the preview's figures are compared with: a whole frame at the frame size.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include "core/session.h"
 #include "geometry/preview_geometry.h"
 #include "gui/gui_host.h"
 #include "host/msgq.h"
+#include "host/ug.h"
 #include "host/ureq.h"
 #include "key_nodes.h"
 #include "model/layer_paths.h"
@@ -17,6 +20,7 @@
 #include "preview/preview.h"
 #include "render/field_output.h"
 #include "render/outline.h"
+#include "output_check.h"
 #include "support/demo_project.h"
 
 OperatorState benchState;
@@ -54,6 +58,25 @@ bool openDemo() {
   return usable;
 }
 
+// Checksums of the screen after one call of each benchmark (and of the render's frame),
+// taken from the build whose preview tests passed and whose screenshots of the demo
+// were looked at. The redraw's screen is
+// the time view's: at this frame no layer lies over the dragged one.
+constexpr uint64_t kTimeViewScreen = 0x62c92b70f83029b3;
+constexpr uint64_t kRedrawScreen = 0x62c92b70f83029b3;
+constexpr uint64_t kFastScreen = 0x4573fa0b2dfe1c34;
+constexpr uint64_t kPathViewScreen = 0xf0f3526d08ebd3f2;
+constexpr uint64_t kRenderedFrame = 0x6e05ad8eaa906bf0;
+
+// The screen as the preview left it, compared with the reference.
+bool screenIsReference(benchmark::State& state, uint64_t reference) {
+  Image* screen = opAllocImage(960, 540, kImageYUVA, 0);
+  if (screen) std::memcpy(screen->data, ugGetVGAScreenAddress(), 960 * 540 * 4);
+  const bool same = outputIsReference(state, screen, reference);
+  opFreeImage(screen);
+  return same;
+}
+
 void perSecond(benchmark::State& state) {
   state.counters["per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -61,6 +84,8 @@ void perSecond(benchmark::State& state) {
 void BM_RefreshTimeView(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
   benchState.editor.editorView = 2;
+  refreshPreview(&benchState);
+  if (!screenIsReference(state, kTimeViewScreen)) return;
   for (auto _ : state) refreshPreview(&benchState);
   perSecond(state);
 }
@@ -71,6 +96,11 @@ void BM_RedrawDraggedLayer(benchmark::State& state) {
   benchState.editor.editorView = 2;
   Image* underlay = composeDragUnderlay(&benchState);
   if (!underlay) return state.SkipWithError("no underlay");
+  redrawDraggedLayer(&benchState, opCloneImage(underlay, 0), 0);
+  if (!screenIsReference(state, kRedrawScreen)) {
+    opFreeImage(underlay);
+    return;
+  }
   for (auto _ : state) redrawDraggedLayer(&benchState, opCloneImage(underlay, 0), 0);
   opFreeImage(underlay);
   perSecond(state);
@@ -80,6 +110,10 @@ BENCHMARK(BM_RedrawDraggedLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_FastPreview(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
   benchState.editor.editorView = 2;
+  Image* checked = composeFastPreview(&benchState, kFrame);
+  showPreview(&benchState, checked, nullptr);
+  opFreeImage(checked);
+  if (!screenIsReference(state, kFastScreen)) return;
   for (auto _ : state) opFreeImage(composeFastPreview(&benchState, kFrame));
   perSecond(state);
 }
@@ -88,7 +122,9 @@ BENCHMARK(BM_FastPreview)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_RefreshPathView(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
   benchState.editor.editorView = 1;
-  for (auto _ : state) refreshPreview(&benchState);
+  refreshPreview(&benchState);
+  if (screenIsReference(state, kPathViewScreen))
+    for (auto _ : state) refreshPreview(&benchState);
   benchState.editor.editorView = 2;
   perSecond(state);
 }
@@ -97,6 +133,10 @@ BENCHMARK(BM_RefreshPathView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The peer: the render's whole 1920 x 1080 frame of the same composition.
 void BM_RenderFrame(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
+  Image* checked = renderFullFrame(&benchState, 2 * kFrame);
+  const bool same = outputIsReference(state, checked, kRenderedFrame);
+  opFreeImage(checked);
+  if (!same) return;
   for (auto _ : state) opFreeImage(renderFullFrame(&benchState, 2 * kFrame));
   perSecond(state);
 }
