@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "core/session.h"
 #include "geometry/preview_geometry.h"
@@ -36,7 +38,18 @@ bool openDemo() {
   static bool usable = false;
   if (opened) return usable;
   opened = true;
-  if (openDemoProject(&benchState, MO3_SOURCE_DIR, MO3_BINARY_PATH).empty()) return false;
+  // The project's folder goes when the program ends.
+  static struct Folder {
+    std::string path = (std::filesystem::temp_directory_path() / "mo3-bench-XXXXXX").string();
+    Folder() { if (!mkdtemp(path.data())) path.clear(); }
+    ~Folder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  if (folder.path.empty() ||
+      openDemoProject(&benchState, MO3_SOURCE_DIR, MO3_BINARY_PATH, folder.path).empty())
+    return false;
   hostSession().screenWidth = 960;
   hostSession().screenHeight = 540;
   guiReset();
@@ -60,8 +73,8 @@ bool openDemo() {
 
 // Checksums of the screen after one call of each benchmark (and of the render's frame),
 // taken from the build whose preview tests passed and whose screenshots of the demo
-// were looked at. The redraw's screen is
-// the time view's: at this frame no layer lies over the dragged one.
+// were looked at. The redraw's screen is the time view's: at this frame no layer lies
+// over the dragged one.
 constexpr uint64_t kTimeViewScreen = 0x62c92b70f83029b3;
 constexpr uint64_t kRedrawScreen = 0x62c92b70f83029b3;
 constexpr uint64_t kFastScreen = 0x4573fa0b2dfe1c34;

@@ -28,7 +28,7 @@ class PreviewScreenshots : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     liveAtStart = hostSession().liveImages;
-    ASSERT_FALSE(openDemoProject(&testState, MO3_SOURCE_DIR, MO3_BINARY_PATH).empty());
+    ASSERT_FALSE(openDemoProject(&testState, MO3_SOURCE_DIR, MO3_BINARY_PATH, testFolder()).empty());
     hostSession().screenWidth = screenWidth;
     hostSession().screenHeight = screenHeight;
     setOverlayMetrics(&testState.overlay, screenWidth);

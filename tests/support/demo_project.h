@@ -17,11 +17,12 @@
 #include "settings/settings_file.h"
 #include "format/settings_path.h"
 
-// The folder of the project, or empty after a failure (said on stderr).
+// The project in a new folder below `parent`; the folder, or empty after a failure
+// (said on stderr). The caller removes the folder.
 inline std::string openDemoProject(OperatorState* state, const std::string& sourceDir,
-                                   const std::string& mo3) {
+                                   const std::string& mo3, const std::string& parent) {
   namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / "mo3-demo-XXXXXX").string();
+  std::string dir = (fs::path(parent) / "demo-XXXXXX").string();
   if (!mkdtemp(dir.data())) return {};
   const std::string demo = sourceDir + "/examples/demo";
   fs::copy_file(demo + "/project.json", dir + "/project.json");
