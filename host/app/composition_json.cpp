@@ -5,6 +5,7 @@
 #include <string>
 
 #include "composition_format.h"
+#include "module.h"
 #include "core/session.h"
 #include "host/ug.h"
 #include "tx/media_name.h"
@@ -278,4 +279,11 @@ void compositionFromJson(const Json& json, const std::string& file, Composition*
     throw;
   }
   selectStoredPositions(c);
+}
+
+bool openComposition(Composition* c) {
+  *c = Composition{};
+  lstInit(&c->layers);
+  c->editMode = 1;
+  return readEffectFacts(makeContext(kActionEdit), c) == 0;
 }

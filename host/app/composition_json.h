@@ -11,3 +11,7 @@ Json compositionToJson(const Composition& c);
 // session gives clip names for captions. Throws InputError naming the file and the
 // field; c holds no layers then.
 void compositionFromJson(const Json& json, const std::string& file, Composition* c);
+// The project's effect as the editor finds it before reading its settings file: no
+// layers, the mode an editor opens in, and the host's facts for the effect. False
+// when the effect has no operator handle.
+bool openComposition(Composition* c);

@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <algorithm>
+#include <thread>
+
 #include "commands.h"
 #include "edit_command.h"
 #include "gui_sample_command.h"
@@ -95,6 +98,14 @@ int main(int argc, char** argv) {
   renderCmd->add_option("--to", render.to, "last frame (default the effect's last)")->check(kFrameNumber);
   renderCmd->add_flag("--preview", render.preview, "render at the project's preview size");
   renderCmd->add_option("--audio", render.audio, "whose sound: none, or a scene id (default the background scene's)");
+  render.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  renderCmd->add_option("--jobs", render.jobs, "processes rendering at once (default the number of cores)")
+      ->check(CLI::PositiveNumber);
+  renderCmd->add_option("--chunk", render.chunk, "render the K-th of N equal parts of the range (K/N)");
+  // A worker's or a chunk's place in a longer render; mo3 passes it to its workers.
+  renderCmd->add_option("--origin", render.origin, "frame the longer render began at")
+      ->check(CLI::NonNegativeNumber)
+      ->group("");
   auto* guiSample = addGuiSampleCommand(app);
   EditOptions edit;
   auto* editCmd = addEditCommand(app, &edit);

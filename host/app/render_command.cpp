@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "animation_lead.h"
 #include "core/session.h"
 #include "encode/video_writer.h"
 #include "format_frame.h"
@@ -11,6 +12,7 @@
 #include "module.h"
 #include "project.h"
 #include "render_inputs.h"
+#include "render_jobs.h"
 #include "render_progress.h"
 #include "render_sound.h"
 
@@ -102,13 +104,15 @@ Image* renderFrame(const OperatorModule& m, int32_t frame, bool preview, FieldPa
   return whole;
 }
 
-enum class Outcome { kDone, kInterrupted, kFailed };
+using Outcome = RenderOutcome;
 
 // Actions 1, 3 and 2 over the range; action 2 follows action 1 whatever it answered,
-// so that the operator releases what it prepared.
+// so that the operator releases what it prepared. Animations are led to where a
+// render begun at the origin has them.
 Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t last, VideoWriter* writer,
                     RenderSound* sound, FieldPair* pair, RenderProgress* progress, std::string* error) {
   Outcome outcome = Outcome::kDone;
+  leadAnimations(o.origin, o.from, o.preview);
   const OperatorContext begin = renderContext(kActionBeginRender, o.preview);
   if (m.action(&begin) != 0) {
     *error = "the operator could not prepare the render";
@@ -116,6 +120,7 @@ Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t las
   }
   for (int32_t f = o.from; outcome == Outcome::kDone && f <= last; ++f) {
     Image* frame = renderFrame(m, f, o.preview, pair, error);
+    clearAnimationLead();
     const bool written = frame && writeVideoFrame(writer, frame, error) && writeFrameSound(writer, sound, f, error);
     opFreeImage(frame);
     if (!written) {
@@ -127,6 +132,7 @@ Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t las
   }
   const OperatorContext end = renderContext(kActionEndRender, o.preview);
   m.action(&end);
+  clearAnimationLead();
   return outcome;
 }
 
@@ -177,20 +183,47 @@ int closeOutput(VideoWriter* writer, Outcome outcome, const RenderOptions& o, co
 
 }  // namespace
 
-int runRender(const RenderOptions& o) {
+bool chunkRange(const std::string& text, int32_t from, int32_t last, int32_t* first, int32_t* end,
+                std::string* error) {
+  long k = 0, n = 0;
+  char slash = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%ld%c%ld%c", &k, &slash, &n, &rest) != 3 || slash != '/' || n < 1 || k < 1 ||
+      k > n) {
+    *error = "--chunk " + text + ": not K/N with 1 <= K <= N";
+    return false;
+  }
+  const int64_t total = int64_t{last} - from + 1;
+  if (n > total) {
+    *error = "--chunk " + text + ": more chunks than the " + framesText(total) + " of the range";
+    return false;
+  }
+  // Part k starts at the k-th N-th of the range, rounded down: sizes differ by one at most.
+  *first = static_cast<int32_t>(from + total * (k - 1) / n);
+  *end = static_cast<int32_t>(from + total * k / n - 1);
+  return true;
+}
+
+int runRender(const RenderOptions& options) {
   Project project;
   try {
-    project = loadProject(o.project);
+    project = loadProject(options.project);
   } catch (const InputError& e) {
     return fail(e.what(), 2);
   }
   const HostSession& s = hostSession();
-  const int32_t last = o.to < 0 ? s.effect.frames - 1 : o.to;
+  RenderOptions o = options;
+  o.to = o.to < 0 ? s.effect.frames - 1 : o.to;
+  int32_t& last = o.to;
   if (s.effect.frames < 1) return fail(o.project + ": effect.frames: the effect has no frames", 2);
   if (o.from < 0 || o.from > last || last >= s.effect.frames)
     return fail("--from " + std::to_string(o.from) + " --to " + std::to_string(last) +
                     ": not a range of the effect's frames 0 to " + std::to_string(s.effect.frames - 1),
                 2);
+  if (o.origin < 0 || o.origin > o.from) o.origin = o.from;
+  std::string chunkError;
+  if (!o.chunk.empty() && !chunkRange(o.chunk, o.from, last, &o.from, &last, &chunkError))
+    return fail(chunkError, 2);
+  if (o.jobs < 1) return fail("--jobs " + std::to_string(o.jobs) + ": not a number of processes", 2);
   bool composed = false;
   const std::vector<RenderInput> inputs = renderInputs(project, &composed);
   if (const RenderInput* input = sameFileAsAnInput(renderOutputFiles(o.output, o.from, last), inputs))
@@ -226,7 +259,14 @@ int runRender(const RenderOptions& o) {
   Outcome outcome;
   {
     InterruptGuard interrupt;
-    outcome = renderRange(m, o, last, writer, sound, &pair, &progress, &error);
+    if (o.jobs > 1 && last > o.from) {
+      // The frames as renderFrame makes them: the format's size, or the preview's.
+      const int32_t width = o.preview ? s.previewWidth : s.format.width;
+      const int32_t height = o.preview ? s.previewHeight : s.format.height;
+      outcome = renderWithJobs({&o, width, height, writer, sound, &progress, &gInterrupted}, &error);
+    } else {
+      outcome = renderRange(m, o, last, writer, sound, &pair, &progress, &error);
+    }
   }
   endProgress(progress);
   hostSession().outputSink = nullptr;

@@ -60,6 +60,10 @@ struct HostSession {
   // Where opPutField hands rendered fields; it takes ownership. Unset: freed.
   std::function<void(struct Image*)> outputSink;
   bool abortRequested = false;
+  // A render that begins inside a longer one (a worker of mo3 render --jobs, a chunk):
+  // how many images an animation opened now moves on before it hands out its first,
+  // so that it shows what the longer render shows at this moment. Unset: none.
+  std::function<int32_t(const std::string& file)> animationLead;
 
   // Counters and answers for tests.
   int32_t fieldsHandedOver = 0;

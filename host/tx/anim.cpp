@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "host/tx.h"
 #include "media/convert.h"
 #include "media/video.h"
@@ -52,6 +53,16 @@ bool advance(TxAnim* anim) {
   return toFirstImage(anim);
 }
 
+// Moves a freshly opened animation on by `images`; once a loop has shown its length,
+// whole loops are skipped without decoding them.
+bool skipImages(TxAnim* anim, int32_t images) {
+  for (int32_t i = 0; i < images; ++i) {
+    if (anim->count > 0) images = i + (images - i) % anim->count;
+    if (i < images && !advance(anim)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TxAnim* txOpenAnim(const TxName* name, void*) {
@@ -65,7 +76,8 @@ TxAnim* txOpenAnim(const TxName* name, void*) {
     auto anim = std::make_unique<TxAnim>();
     anim->file = file;
     anim->sequence = txSequenceFiles(file);
-    if (!toFirstImage(anim.get())) {
+    const auto& lead = hostSession().animationLead;
+    if (!toFirstImage(anim.get()) || (lead && !skipImages(anim.get(), lead(file)))) {
       mediaWarn("cannot read animation", file,
                 anim->video.failure.empty() ? mediaLastError() : anim->video.failure);
       return nullptr;

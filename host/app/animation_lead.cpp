@@ -1,0 +1,56 @@
+#include "animation_lead.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "composition_format.h"
+#include "composition_json.h"
+#include "core/session.h"
+#include "tx/media_path.h"
+
+namespace {
+
+struct Lead {
+  std::string file;
+  int32_t images;
+};
+
+// The leads of the animation layers on at `first`, in the order the render opens
+// them: from the last layer of the list to the first.
+std::vector<Lead> leadsAt(const Composition& c, int32_t origin, int32_t first) {
+  std::vector<Lead> leads;
+  for (const ListNode* node = lstLast(&c.layers); node; node = lstPrev(node)) {
+    const auto* layer = reinterpret_cast<const Layer*>(node);
+    std::string file;
+    if (layer->sourceType != kSourceAnim || first < layer->startFrame || first > layer->endFrame ||
+        !hostMediaFile(&layer->animName, &file))
+      continue;
+    const int32_t images = 2 * (first - std::max(origin, layer->startFrame));
+    if (images > 0) leads.push_back({file, images});
+  }
+  return leads;
+}
+
+}  // namespace
+
+void leadAnimations(int32_t origin, int32_t first) {
+  clearAnimationLead();
+  Composition c;
+  if (origin >= first || !openComposition(&c)) return;
+  readSettingsFile(&c);
+  std::vector<Lead> leads = leadsAt(c, origin, first);
+  freeLayerRecords(&c.layers);
+  if (leads.empty()) return;
+  // Each layer's handle opens once: its lead is taken by the first open of its file.
+  hostSession().animationLead = [leads = std::move(leads)](const std::string& file) mutable {
+    const auto it = std::find_if(leads.begin(), leads.end(), [&](const Lead& l) { return l.file == file; });
+    if (it == leads.end()) return 0;
+    const int32_t images = it->images;
+    leads.erase(it);
+    return images;
+  };
+}
+
+void clearAnimationLead() { hostSession().animationLead = nullptr; }

@@ -1,0 +1,34 @@
+// mo3 render --jobs: worker processes render blocks of the range, the parent writes
+// their frames in order.
+//
+// Each worker is mo3 render itself on one block of frames, into raw words in a
+// temporary folder, with no sound and with its animations led to where the whole
+// render has them (animation_lead.h). The parent starts up to `jobs` workers at a
+// time, writes each block's frames and sound once its worker has ended and the blocks
+// before it are written, and removes the block. Ctrl-C is passed on to the workers
+// (they run in their own process group, so that the terminal's signal reaches the
+// parent alone); the frames finished before the first gap are written, as a single
+// render leaves the frames it finished. Workers end with the parent if it dies.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "encode/video_writer.h"
+#include "render_command.h"
+#include "render_progress.h"
+#include "render_sound.h"
+
+enum class RenderOutcome { kDone, kInterrupted, kFailed };
+
+struct JobsRender {
+  const RenderOptions* options;  // from, to (the range's last frame), origin, jobs
+  int32_t width, height;         // of the frames the workers write
+  VideoWriter* writer;
+  RenderSound* sound;
+  RenderProgress* progress;
+  const volatile std::sig_atomic_t* interrupted;
+};
+
+RenderOutcome renderWithJobs(const JobsRender& job, std::string* error);
