@@ -27,8 +27,9 @@ std::vector<Lead> leadsAt(const Composition& c, int32_t origin, int32_t first) {
     if (layer->sourceType != kSourceAnim || first < layer->startFrame || first > layer->endFrame ||
         !hostMediaFile(&layer->animName, &file))
       continue;
-    const int32_t images = 2 * (first - std::max(origin, layer->startFrame));
-    if (images > 0) leads.push_back({file, images});
+    // A layer that comes on at `first` keeps its place with a lead of 0, so that a
+    // later layer of the same file does not take its lead.
+    leads.push_back({file, 2 * (first - std::max(origin, layer->startFrame))});
   }
   return leads;
 }
@@ -42,7 +43,6 @@ void leadAnimations(int32_t origin, int32_t first) {
   readSettingsFile(&c);
   std::vector<Lead> leads = leadsAt(c, origin, first);
   freeLayerRecords(&c.layers);
-  if (leads.empty()) return;
   // Each layer's handle opens once: its lead is taken by the first open of its file.
   hostSession().animationLead = [leads = std::move(leads)](const std::string& file) mutable {
     const auto it = std::find_if(leads.begin(), leads.end(), [&](const Lead& l) { return l.file == file; });

@@ -16,6 +16,7 @@
 #include "edit_command.h"
 #include "gui_sample_command.h"
 #include "help_text.h"
+#include "join_command.h"
 #include "render_command.h"
 #include "version.h"
 
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
   renderCmd->add_option("--origin", render.origin, "frame the longer render began at")
       ->check(CLI::NonNegativeNumber)
       ->group("");
+  JoinOptions join;
+  auto* joinCmd = app.add_subcommand("join", "join chunk files of one render into one output, losslessly");
+  joinCmd->add_option("output", join.output, ".mkv, .mp4 or .yuva")->required();
+  joinCmd->add_option("parts", join.parts, "the chunks, in frame order")->required();
   auto* guiSample = addGuiSampleCommand(app);
   EditOptions edit;
   auto* editCmd = addEditCommand(app, &edit);
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
       edit.module = options.module;
       return runEdit(edit);
     }
+    if (*joinCmd) return runJoin(join);
     if (*renderCmd) {
       render.module = options.module;
       return runRender(render);
