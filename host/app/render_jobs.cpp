@@ -46,7 +46,9 @@ struct Pool {
 std::vector<Block> splitRange(int32_t from, int32_t last, int32_t jobs, int64_t frameBytes) {
   const int64_t total = int64_t{last} - from + 1;
   const int64_t most = std::max<int64_t>(1, kBlockBytes / frameBytes);
-  const int64_t size = std::clamp<int64_t>((total + jobs - 1) / jobs, 1, most);
+  // Four blocks a worker: the parent writes a block once its worker has ended, so
+  // smaller blocks keep the writing and the progress going while the workers run.
+  const int64_t size = std::clamp<int64_t>((total + 4 * jobs - 1) / (4 * jobs), 1, most);
   std::vector<Block> blocks;
   for (int64_t f = from; f <= last; f += size)
     blocks.push_back({static_cast<int32_t>(f), static_cast<int32_t>(std::min<int64_t>(last, f + size - 1))});
