@@ -197,7 +197,10 @@ TEST_F(RenderJobs, CtrlCStopsTheWorkersAndLeavesTheFramesFinishedInOrder) {
   for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
     text.append(buffer, static_cast<size_t>(n));
     if (!signalled && text.find("mo3: 10%") != std::string::npos) {
-      EXPECT_GT(processesNaming(p), 1) << "the workers run";
+      // The signal comes while workers run (between two blocks there may be none).
+      bool workersRun = false;
+      for (int i = 0; i < 2000 && !workersRun; ++i, usleep(1000)) workersRun = processesNaming(p) > 1;
+      EXPECT_TRUE(workersRun);
       kill(child, SIGINT);
       signalled = true;
     }

@@ -9,15 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include <algorithm>
-#include <thread>
-
 #include "commands.h"
 #include "edit_command.h"
 #include "gui_sample_command.h"
 #include "help_text.h"
 #include "join_command.h"
 #include "render_command.h"
+#include "render_jobs.h"
 #include "version.h"
 
 namespace {
@@ -99,7 +97,7 @@ int main(int argc, char** argv) {
   renderCmd->add_option("--to", render.to, "last frame (default the effect's last)")->check(kFrameNumber);
   renderCmd->add_flag("--preview", render.preview, "render at the project's preview size");
   renderCmd->add_option("--audio", render.audio, "whose sound: none, or a scene id (default the background scene's)");
-  render.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  render.jobs = availableCores();
   renderCmd->add_option("--jobs", render.jobs, "processes rendering at once (default the number of cores)")
       ->check(CLI::PositiveNumber);
   renderCmd->add_option("--chunk", render.chunk, "render the K-th of N equal parts of the range (K/N)");

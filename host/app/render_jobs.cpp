@@ -1,6 +1,7 @@
 #include "render_jobs.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,4 +232,11 @@ RenderOutcome renderWithJobs(const JobsRender& job, std::string* error) {
   std::error_code ec;
   fs::remove_all(p.dir, ec);
   return outcome;
+}
+
+int32_t availableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
 }

@@ -32,3 +32,6 @@ struct JobsRender {
 };
 
 RenderOutcome renderWithJobs(const JobsRender& job, std::string* error);
+
+// The cores this process may run on (taskset and cgroups' cpusets count), at least 1.
+int32_t availableCores();
