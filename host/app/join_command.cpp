@@ -11,6 +11,7 @@ extern "C" {
 #include <fstream>
 #include <vector>
 
+#include "encode/output_file.h"
 #include "encode/video_writer.h"
 
 namespace fs = std::filesystem;
@@ -28,19 +29,22 @@ std::string avText(int code) {
   return text;
 }
 
-int joinRaw(const JoinOptions& o) {
-  std::ofstream out(o.output, std::ios::binary | std::ios::trunc);
-  if (!out) return fail("cannot write " + o.output, 1);
-  for (const std::string& part : o.parts) {
-    std::ifstream in(part, std::ios::binary);
-    if (!in) return fail("cannot read " + part, 1);
-    out << in.rdbuf();
-    if (!out) return fail("cannot write " + o.output, 1);
+// The joined file is written under its temporary name; a failure removes it and
+// leaves an earlier file of the output's name as it was.
+int joinRaw(const JoinOptions& o, const std::string& temporary) {
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  std::string failure = out ? "" : "cannot write " + o.output;
+  for (size_t i = 0; failure.empty() && i < o.parts.size(); ++i) {
+    std::ifstream in(o.parts[i], std::ios::binary);
+    if (!in) failure = "cannot read " + o.parts[i];
+    else if (!(out << in.rdbuf())) failure = "cannot write " + o.output;
   }
   out.close();
-  if (!out) return fail("cannot finish " + o.output, 1);
-  std::fprintf(stderr, "mo3: wrote %s from %zu parts\n", o.output.c_str(), o.parts.size());
-  return 0;
+  if (failure.empty() && !out) failure = "cannot finish " + o.output;
+  if (failure.empty() && commitOutput(temporary, o.output, &failure)) return 0;
+  std::error_code ec;
+  fs::remove(temporary, ec);
+  return fail(failure + "; " + o.output + " left as it was", 1);
 }
 
 struct Input {
@@ -105,7 +109,8 @@ int videoStream(const AVFormatContext* f) {
   return -1;
 }
 
-bool startOutput(const JoinOptions& o, const AVFormatContext* first, Output* out, std::string* error) {
+bool startOutput(const JoinOptions& o, const std::string& temporary, const AVFormatContext* first, Output* out,
+                 std::string* error) {
   int r = avformat_alloc_output_context2(&out->format, nullptr, nullptr, o.output.c_str());
   for (unsigned i = 0; r >= 0 && i < first->nb_streams; ++i) {
     AVStream* s = avformat_new_stream(out->format, nullptr);
@@ -119,7 +124,7 @@ bool startOutput(const JoinOptions& o, const AVFormatContext* first, Output* out
       s->avg_frame_rate = first->streams[i]->avg_frame_rate;
     }
   }
-  if (r >= 0) r = avio_open(&out->format->pb, o.output.c_str(), AVIO_FLAG_WRITE);
+  if (r >= 0) r = avio_open(&out->format->pb, temporary.c_str(), AVIO_FLAG_WRITE);
   if (r >= 0) r = avformat_write_header(out->format, nullptr);
   out->headerWritten = r >= 0;
   if (r < 0) *error = "cannot write " + o.output + ": " + avText(r);
@@ -168,13 +173,17 @@ bool copyPart(const std::string& path, AVFormatContext* in, AVFormatContext* out
   return r >= 0;
 }
 
-int joinPackets(const JoinOptions& o) {
+int joinPackets(const JoinOptions& o, const std::string& temporary) {
   Input first;
   std::string error;
   if (!openPart(o.parts[0], &first, &error)) return fail(error, 2);
   if (videoStream(first.format) < 0) return fail(o.parts[0] + ": no video stream", 2);
   Output out;
-  if (!startOutput(o, first.format, &out, &error)) return fail(error, 1);
+  std::error_code ec;
+  if (!startOutput(o, temporary, first.format, &out, &error)) {
+    fs::remove(temporary, ec);
+    return fail(error, 1);
+  }
   int64_t offset = 0;
   std::vector<int64_t> lastDts(first.format->nb_streams, AV_NOPTS_VALUE);
   int code = 0;
@@ -199,14 +208,11 @@ int joinPackets(const JoinOptions& o) {
     error = "cannot finish " + o.output + ": " + avText(r);
     code = 1;
   }
-  if (code != 0) {
-    std::error_code ec;
-    avio_closep(&out.format->pb);
-    fs::remove(o.output, ec);
-    return fail(error, code);
-  }
-  std::fprintf(stderr, "mo3: wrote %s from %zu parts\n", o.output.c_str(), o.parts.size());
-  return 0;
+  avio_closep(&out.format->pb);
+  if (code == 0 && !commitOutput(temporary, o.output, &error)) code = 1;
+  if (code == 0) return 0;
+  fs::remove(temporary, ec);
+  return fail(error + "; " + o.output + " left as it was", code);
 }
 
 }  // namespace
@@ -224,5 +230,11 @@ int runJoin(const JoinOptions& o) {
       return fail(part + ": not of the output's kind (" + fs::path(o.output).extension().string() + ")", 2);
     if (fs::equivalent(part, o.output, ec)) return fail(o.output + ": the output is one of the parts", 2);
   }
-  return kind == VideoFileKind::kRawYuva ? joinRaw(o) : joinPackets(o);
+  std::string folderError;
+  if (!checkOutputFolder(o.output, &folderError)) return fail(folderError, 2);
+  removeStaleOutputs(o.output);
+  const std::string temporary = temporaryOutputName(o.output);
+  const int code = kind == VideoFileKind::kRawYuva ? joinRaw(o, temporary) : joinPackets(o, temporary);
+  if (code == 0) std::fprintf(stderr, "mo3: wrote %s from %zu parts\n", o.output.c_str(), o.parts.size());
+  return code;
 }

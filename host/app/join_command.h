@@ -17,5 +17,6 @@ struct JoinOptions {
 };
 
 // 0 done; 2 bad input (parts of another kind than the output, or unlike each other,
-// an output that is one of the parts); 1 a failure reading or writing.
+// an output that is one of the parts, a folder that takes no files); 1 a failure
+// reading or writing, which leaves an earlier output untouched.
 int runJoin(const JoinOptions& options);
