@@ -156,8 +156,15 @@ TEST_F(Mo3BadInput, AFullDiskLeavesTheEarlierOutputAndSaysNothingWasWritten) {
   // a full disk: writes past it fail with EFBIG.
   write(dir + "/big.json", R"({"home": "home", "format": {"width": 320, "height": 240},
       "scenes": [{"id": 4097, "source": "pattern:noise", "frames": 20}], "effect": {"frames": 20}})");
-  for (const char* name : {"out.yuva", "out.mkv"}) {
-    SCOPED_TRACE(name);
+  // One process fails writing the output itself; with workers, the first worker
+  // fails writing its block, and the parent says so.
+  struct Output {
+    const char* name;
+    const char* jobs;
+  };
+  for (const Output c : {Output{"out.yuva", "1"}, Output{"out.mkv", "1"}, Output{"out.mkv", "3"}}) {
+    const char* name = c.name;
+    SCOPED_TRACE(std::string(name) + " --jobs " + c.jobs);
     const std::string out = dir + "/" + name;
     write(out, "an earlier render");
     const pid_t child = fork();
@@ -168,7 +175,8 @@ TEST_F(Mo3BadInput, AFullDiskLeavesTheEarlierOutputAndSaysNothingWasWritten) {
       const std::string err = dir + "/mo3.err";
       if (!freopen(err.c_str(), "w", stderr)) _exit(126);
       const std::string big = dir + "/big.json";
-      execl(MO3_BINARY_PATH, "mo3", "render", big.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
+      execl(MO3_BINARY_PATH, "mo3", "render", big.c_str(), "--jobs", c.jobs, "-o", out.c_str(),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
@@ -178,7 +186,10 @@ TEST_F(Mo3BadInput, AFullDiskLeavesTheEarlierOutputAndSaysNothingWasWritten) {
     const std::string err = readFile(dir + "/mo3.err");
     const std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
     EXPECT_EQ(last.rfind("mo3: cannot ", 0), 0u) << err;
-    EXPECT_NE(last.find(out + ": File too large"), std::string::npos) << err;
+    if (std::string(c.jobs) == "1")
+      EXPECT_NE(last.find(out + ": File too large"), std::string::npos) << err;
+    else
+      EXPECT_NE(last.find(".yuva: File too large (the worker for frames 0 to 1)"), std::string::npos) << err;
     EXPECT_NE(last.find("; nothing written, " + out + " left as it was\n"), std::string::npos) << err;
     EXPECT_EQ(readFile(out), "an earlier render");
     EXPECT_TRUE(partFiles(dir).empty());

@@ -133,11 +133,15 @@ bool tend(Pool* p, std::string* error) {
   return true;
 }
 
-std::string workerLog(const Pool& p, const Block& b) {
+// What a failed worker said: its last line, without the "mo3: " it starts with and
+// without what it says of its own output, which the parent discards.
+std::string workerReason(const Pool& p, const Block& b) {
   std::ifstream in(p.dir / (b.file() + ".log"));
   std::string line, last;
   while (std::getline(in, line))
     if (!line.empty()) last = line;
+  if (last.rfind("mo3: ", 0) == 0) last.erase(0, 5);
+  if (const size_t tail = last.find("; nothing written"); tail != std::string::npos) last.erase(tail);
   return last;
 }
 
@@ -147,9 +151,9 @@ bool writeBlock(Pool* p, const Block& b, RenderOutcome* outcome, std::string* er
   const JobsRender& job = p->job;
   const bool stopped = b.exitCode == 128 + SIGINT || b.exitCode == 128 + SIGTERM;
   if (b.exitCode != 0 && !stopped) {
-    const std::string said = workerLog(*p, b);
-    *error = "the worker for frames " + std::to_string(b.first) + " to " + std::to_string(b.last) +
-             " failed" + (said.empty() ? " (exit " + std::to_string(b.exitCode) + ")" : ": " + said);
+    const std::string said = workerReason(*p, b);
+    const std::string worker = "the worker for frames " + std::to_string(b.first) + " to " + std::to_string(b.last);
+    *error = said.empty() ? worker + " failed (exit " + std::to_string(b.exitCode) + ")" : said + " (" + worker + ")";
     *outcome = RenderOutcome::kFailed;
     return false;
   }
