@@ -1,8 +1,7 @@
 // mo3 render --jobs and --chunk with mo3 join give the frames of one single-process
 // render: progressive and interlaced, animation layers coming on before and inside a
 // worker's block, every output kind, sound in step; Ctrl-C stops the workers and
-// leaves the frames finished in order; --chunk's parts and its bad forms.
-#include <dirent.h>
+// leaves the frames finished in order (SIGTERM too); --chunk's parts and its bad forms.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include "support/media_files.h"
 #include "support/media_probe.h"
 #include "support/mo3_command.h"
+#include "support/signalled_render.h"
 #include "support/test_home.h"
 
 namespace fs = std::filesystem;
@@ -176,54 +176,40 @@ int processesNaming(const std::string& text) {
   return n;
 }
 
-TEST_F(RenderJobs, CtrlCStopsTheWorkersAndLeavesTheFramesFinishedInOrder) {
+TEST_F(RenderJobs, SignalsStopTheWorkersAndLeaveTheFramesFinishedInOrder) {
   // Large enough frames that the render is still going when the signal comes.
   const std::string p = project("long", kMovingBar, false, 600, "", 640, 360);
-  const std::string out = dir + "/stopped.yuva";
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(err[1], STDERR_FILENO);
-    close(err[0]);
-    close(err[1]);
-    execl(MO3_BINARY_PATH, "mo3", "render", p.c_str(), "--jobs", "4", "-o", out.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(err[1]);
-  std::string text;
-  char buffer[512];
-  bool signalled = false;
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<size_t>(n));
-    if (!signalled && text.find("mo3: 10%") != std::string::npos) {
-      // The signal comes while workers run (between two blocks there may be none).
-      bool workersRun = false;
-      for (int i = 0; i < 2000 && !workersRun; ++i, usleep(1000)) workersRun = processesNaming(p) > 1;
-      EXPECT_TRUE(workersRun);
-      kill(child, SIGINT);
-      signalled = true;
-    }
-  }
-  close(err[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(signalled) << text;
-  ASSERT_TRUE(WIFEXITED(status)) << text;
-  EXPECT_EQ(WEXITSTATUS(status), 130) << text;
-  EXPECT_EQ(processesNaming(p), 0) << "no worker is left running";
   const size_t frameBytes = size_t{640} * 360 * 4;
-  const std::string stopped = readFile(out);
-  const size_t frames = stopped.size() / frameBytes;
-  EXPECT_EQ(stopped.size() % frameBytes, 0u);
-  EXPECT_GE(frames, 60u);
-  EXPECT_LT(frames, 600u);
-  EXPECT_NE(text.find("mo3: interrupted; " + out + " holds " + std::to_string(frames) + " frames from frame 0"),
-            std::string::npos)
-      << text;
-  // The frames held are the render's first ones, in order.
-  ASSERT_EQ(render(p, "--jobs 1 --to " + std::to_string(frames - 1), "first.yuva").code, 0);
-  EXPECT_TRUE(readFile(dir + "/first.yuva") == stopped);
+  struct Stop {
+    int signal, code;
+    std::string said;
+  };
+  for (const Stop& s : {Stop{SIGINT, 130, "interrupted"}, Stop{SIGTERM, 143, "terminated"}}) {
+    SCOPED_TRACE(s.said);
+    const std::string out = dir + "/stopped.yuva";
+    // The signal comes while workers run (between two blocks there may be none).
+    bool workersRun = false;
+    int status = 0;
+    const std::string text = renderUntilSignalled(p, out, s.signal, &status, {"--jobs", "4"}, [&] {
+      for (int i = 0; i < 2000 && !workersRun; ++i, usleep(1000)) workersRun = processesNaming(p) > 1;
+    });
+    ASSERT_FALSE(text.empty()) << "the render ended before the signal";
+    EXPECT_TRUE(workersRun);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), s.code) << text;
+    EXPECT_EQ(processesNaming(p), 0) << "no worker is left running";
+    const std::string stopped = readFile(out);
+    const size_t frames = stopped.size() / frameBytes;
+    EXPECT_EQ(stopped.size() % frameBytes, 0u);
+    EXPECT_GE(frames, 60u);
+    EXPECT_LT(frames, 600u);
+    EXPECT_NE(text.find("mo3: " + s.said + "; " + out + " holds " + std::to_string(frames) + " frames from frame 0"),
+              std::string::npos)
+        << text;
+    // The frames held are the render's first ones, in order.
+    ASSERT_EQ(render(p, "--jobs 1 --to " + std::to_string(frames - 1), "first.yuva").code, 0);
+    EXPECT_TRUE(readFile(dir + "/first.yuva") == stopped);
+  }
 }
 
 TEST_F(RenderJobs, ChunksSplitTheRangeEvenlyAndBadFormsAreRefused) {
