@@ -42,8 +42,9 @@ TEST(ClipIndex, EveryFrameHasItsNumberWhateverTheContainer) {
     const char* codec;
   };
   // Intra-only and long groups with B-frames (lossless, so values are exact), a rate
-  // whose frame times Matroska rounds to milliseconds, and a transport stream, which
-  // keeps no index of its own.
+  // whose frame times Matroska rounds to milliseconds, a transport stream, which
+  // keeps no index of its own, and program streams, whose packets mostly carry a
+  // decoding time only.
   const std::vector<Case> cases = {
       {"raw.mkv", "25", "-c:v rawvideo"},
       {"ffv1.mkv", "25", "-c:v ffv1 -g 1"},
@@ -51,6 +52,8 @@ TEST(ClipIndex, EveryFrameHasItsNumberWhateverTheContainer) {
       {"long.mp4", "25", "-c:v libx264 -qp 0 -g 8 -bf 2"},
       {"ntsc.mkv", "30000/1001", "-c:v libx264 -qp 0 -g 8 -bf 2"},
       {"stream.ts", "25", "-c:v libx264 -qp 0 -g 8 -bf 2"},
+      {"program.mpg", "25", "-c:v mpeg2video -q:v 1 -g 8 -bf 2"},
+      {"programp.mpg", "25", "-c:v mpeg2video -q:v 1 -g 8 -bf 0"},
   };
   const std::vector<int> order = {29, 0, 15, 14, 28, 3, 3, 20, 8, 7, 9, 1, 29};
   for (const Case& c : cases) {

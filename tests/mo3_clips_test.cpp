@@ -1,5 +1,5 @@
 // mo3 render of projects whose scenes are real video files: H.264 (MP4), FFV1
-// (Matroska) and MPEG-2 (transport stream) clips made by ffmpeg, progressive and
+// (Matroska) and MPEG-2 (transport and program stream) clips made by ffmpeg, progressive and
 // interlaced, with B-frames where the codec has them, under a white box. Every frame is
 // compared with what ffmpeg itself decodes of the same file: the luma of every pixel
 // outside the box exactly, the colour wherever the picture is flat.
@@ -73,9 +73,14 @@ TEST_F(RenderClips, EveryFrameIsTheClipAsFfmpegDecodesItUnderTheBox) {
       {"h264.mp4", &kMoving, "-c:v libx264 -g 4 -bf 2 -pix_fmt yuv420p", false},
       {"ffv1.mkv", &kMoving, "-c:v ffv1 -pix_fmt yuv420p", false},
       {"mpeg2.ts", &kMoving, "-c:v mpeg2video -q:v 2 -g 4 -bf 2", false},
+      // Program streams stamp few packets with a presentation time, with B-frames or not.
+      {"mpeg2.mpg", &kMoving, "-c:v mpeg2video -q:v 2 -g 4 -bf 2", false},
+      {"mpeg2p.mpg", &kMoving, "-c:v mpeg2video -q:v 2 -g 4 -bf 0", false},
       {"h264i.mp4", &kWoven, "-c:v libx264 -g 4 -flags +ildct+ilme -x264opts tff=1 -pix_fmt yuv420p", true},
       {"ffv1i.mkv", &kWoven, "-c:v ffv1 -field_order tt -pix_fmt yuv420p", true},
       {"mpeg2i.ts", &kWoven, "-c:v mpeg2video -q:v 2 -flags +ilme+ildct -top 1", true},
+      {"mpeg2i.mpg", &kWoven, "-c:v mpeg2video -q:v 2 -flags +ilme+ildct -top 1", true},
+      {"mpeg2ib.mpg", &kWoven, "-c:v mpeg2video -q:v 2 -g 4 -bf 2 -flags +ilme+ildct -top 1", true},
   };
   constexpr int n = kWidth * kHeight, c = n / 4;
   for (const Case& k : cases) {

@@ -73,10 +73,13 @@ bool indexFromDemuxer(MediaVideo* video) {
   while (av_read_frame(video->format, video->packet) >= 0) {
     const AVPacket& p = *video->packet;
     const int64_t t = packetTime(p);
+    const bool stamped = p.pts != AV_NOPTS_VALUE;
     const bool counted = p.stream_index == video->stream && !(p.flags & AV_PKT_FLAG_DISCARD);
     av_packet_unref(video->packet);
     if (!counted) continue;
-    if (t == AV_NOPTS_VALUE || std::fabs(place(t) - std::round(place(t))) > 0.25) return false;
+    // A packet without its own presentation time (MPEG program streams stamp few)
+    // cannot be put on the grid: its decoding time lies frames before it.
+    if (!stamped || std::fabs(place(t) - std::round(place(t))) > 0.25) return false;
     last = std::max(last, t);
   }
   if (last == AV_NOPTS_VALUE || place(last) < 0 || place(last) >= INT32_MAX) return false;
@@ -91,22 +94,40 @@ bool indexFromDemuxer(MediaVideo* video) {
   return true;
 }
 
-// Numbers the frames by reading every packet of the file once.
+// Numbers the frames by reading every packet of the file once. Where some packets
+// carry no presentation time (MPEG program streams stamp only the packets that open
+// a PES packet), the decoding times, which every packet has, are moved on by the
+// decoder's delay, the first presentation time less the first decoding time; key
+// frames are then only those whose own presentation time is known, since a key
+// frame's place in presentation order cannot be told from its decoding time.
 bool indexByReading(MediaVideo* video) {
-  std::vector<int64_t> times;
+  std::vector<int64_t> presented, decoded;
   std::vector<int64_t> keyTimes;
+  bool allPresented = true;
   while (av_read_frame(video->format, video->packet) >= 0) {
     const AVPacket& p = *video->packet;
-    const int64_t t = packetTime(p);
     const bool counted = p.stream_index == video->stream && !(p.flags & AV_PKT_FLAG_DISCARD);
+    const int64_t t = packetTime(p);
     if (counted) {
-      times.push_back(t);
-      if (p.flags & AV_PKT_FLAG_KEY) keyTimes.push_back(t);
+      allPresented = allPresented && p.pts != AV_NOPTS_VALUE;
+      if (p.pts != AV_NOPTS_VALUE) presented.push_back(p.pts);
+      decoded.push_back(p.dts);
+      if ((p.flags & AV_PKT_FLAG_KEY) && p.pts != AV_NOPTS_VALUE) keyTimes.push_back(p.pts);
     }
     av_packet_unref(video->packet);
     if (counted && t == AV_NOPTS_VALUE) return false;
   }
-  if (times.empty()) return false;
+  if (decoded.empty()) return false;
+  std::vector<int64_t> times;
+  if (allPresented) {
+    times = std::move(presented);
+  } else {
+    if (std::find(decoded.begin(), decoded.end(), AV_NOPTS_VALUE) != decoded.end()) return false;
+    std::sort(decoded.begin(), decoded.end());
+    const int64_t delay = presented.empty() ? 0 : *std::min_element(presented.begin(), presented.end()) - decoded[0];
+    times = std::move(decoded);
+    for (int64_t& t : times) t += delay;
+  }
   std::sort(times.begin(), times.end());
   std::vector<int32_t> keys{0};  // the start is always a place to decode from
   for (int64_t t : keyTimes)
