@@ -73,6 +73,33 @@ TEST(ClipIndex, EveryFrameHasItsNumberWhateverTheContainer) {
   }
 }
 
+// Open groups (an MPEG-2 transport stream of -g 4 -bf 2): the B-frames that follow a
+// key frame in decoding order but come before it on screen refer to the group
+// before, and a transport stream seeks by decoding time, so a seek to a key frame
+// can land on the next one. Each start is read first from a copy of its own, so
+// that the reader seeks there, then the frames after it follow.
+TEST(ClipIndex, FramesAfterASeekIntoOpenGroupsAreTheClip) {
+  const std::string home = freshTestHome();
+  constexpr int kOpenFrames = 8;
+  const std::string clip = home + "/media/open.ts";
+  ASSERT_TRUE(makeMedia(clip, numberedGraph("25"),
+                        "-frames:v " + std::to_string(kOpenFrames) +
+                            " -pix_fmt yuv420p -c:v mpeg2video -q:v 1 -g 4 -bf 2"));
+  for (int start = 0; start < kOpenFrames; ++start) {
+    SCOPED_TRACE("from " + std::to_string(start));
+    const std::string path = home + "/media/from" + std::to_string(start) + ".ts";
+    std::filesystem::copy_file(clip, path);
+    EXPECT_EQ(mediaClipLength(path), kOpenFrames);
+    for (int k = start; k < kOpenFrames; ++k) {
+      SCOPED_TRACE(k);
+      const uint32_t* words = mediaClipFrame(path, k, kWidth, kHeight);
+      ASSERT_NE(words, nullptr);
+      EXPECT_NEAR(static_cast<int>(words[7 * kWidth + 5] >> 24), 16 + 7 * k, 1);
+      EXPECT_NEAR(static_cast<int>(words[7 * kWidth + 50] >> 24), 200, 1);
+    }
+  }
+}
+
 TEST(ClipIndex, OpeningALongClipReadsLittleOfIt) {
   const std::string home = freshTestHome();
   // 100 raw frames of 640 x 480: 46 MB, every frame a key frame.

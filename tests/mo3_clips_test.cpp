@@ -94,9 +94,7 @@ TEST_F(RenderClips, EveryFrameIsTheClipAsFfmpegDecodesItUnderTheBox) {
     ASSERT_EQ(decoded.size(), static_cast<size_t>(kClipFrames) * (n + 2 * c));
 
     const std::string out = dir + "/out.yuva";
-    // One process decoding the clip from its start: a worker of --jobs begins inside
-    // the clip, which an open-GOP MPEG-2 clip does not yet survive (see --from 4).
-    const CommandRun r = mo3("render " + project(k.file, k.interlaced) + " --jobs 1 -o " + out);
+    const CommandRun r = mo3("render " + project(k.file, k.interlaced) + " -o " + out);
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string bytes = readFile(out);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(kEffectFrames) * n * 4);

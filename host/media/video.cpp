@@ -331,25 +331,29 @@ const AVFrame* mediaVideoFrameAt(MediaVideo* video, int32_t number) {
     return nullptr;
   if (video->position == number) return video->frame;
   const auto after = std::upper_bound(video->keys.begin(), video->keys.end(), number);
-  const int32_t key = *(after - 1);  // keys[0] is 0
+  auto from = after - 1;  // keys[0] is 0
+  const int32_t key = *from;
   // Going on is never dearer than seeking when no key frame lies beyond the next frame.
   const bool onward = !video->ended && video->position >= 0 && video->position < number &&
                       key <= video->position + 1;
   if (!onward && !seekToKey(video, key)) return nullptr;
-  bool justSought = !onward && key > 0;
+  // After a seek, frames count only from the key frame on: those before it on screen
+  // (the leading B-frames of an open group) may refer to pictures never decoded. A
+  // frame after the key frame, or none, coming out first means the demuxer landed
+  // past it (a transport stream seeks by decoding time, which lies before the
+  // presentation time), so the seek is made again from the key frame before, down to
+  // the start.
+  bool clean = onward || key == 0;
   for (;;) {
     const AVFrame* frame = mediaVideoNext(video);
+    if (!clean && (!frame || video->position > key)) {
+      if (!seekToKey(video, *--from)) return nullptr;
+      clean = *from == 0;
+      continue;
+    }
     if (!frame) return nullptr;
-    if (video->position < number) {
-      justSought = false;
-      continue;
-    }
-    if (justSought && video->position > number) {
-      // The demuxer landed after the key frame it was asked for: decode from the start.
-      if (!mediaVideoRestart(video)) return nullptr;
-      justSought = false;
-      continue;
-    }
+    if (video->position >= key) clean = true;
+    if (video->position < number) continue;
     return frame;  // the frame, or the next one when the file lacks it
   }
 }
