@@ -5,6 +5,7 @@
 #include "montavo3.h"
 #include "operator_log.h"
 #include "sources/clip_frames.h"
+#include "sources/layer_source.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ Image* clipStill(OperatorState* state, int32_t clipId) {
   }
   const Composition& c = state->composition;
   return fetchClipStill(state, 2 * frame, c.frameWidth, c.frameHeight);
-}
-
-Image* firstAnimPicture(const TxName* name) {
-  TxAnim* anim = txOpenAnim(name, nullptr);
-  if (!anim) {
-    MO3_ERROR("cannot open the layer's animation");
-    return nullptr;
-  }
-  Image* picture = txGetAnimImage(anim, kImageYUVA, 1, 0);
-  txCloseAnim(anim, nullptr);
-  if (!picture) MO3_ERROR("cannot read the first picture of the layer's animation");
-  return picture;
 }
 
 // A text is laid out at the key's width; the key becomes as high as the result.
@@ -60,7 +49,7 @@ Image* sourcePicture(OperatorState* state, const Layer* layer) {
       return picture;
     }
     case kSourceAnim:
-      return firstAnimPicture(&layer->animName);
+      return firstAnimationImage(&layer->animName, 0);
     default:
       return nullptr;
   }

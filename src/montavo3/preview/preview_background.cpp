@@ -10,6 +10,7 @@
 #include "montavo3.h"
 #include "preview/preview_picture.h"
 #include "sources/clip_frames.h"
+#include "sources/layer_source.h"
 #include "splpath.h"
 #include "operator_log.h"
 
@@ -135,15 +136,7 @@ Image* backgroundStill(OperatorState* state) {
     return image;
   }
   if (c.backgroundType != kBackgroundAnim) return nullptr;
-  TxAnim* anim = txOpenAnim(&c.backgroundAnimName, nullptr);
-  if (!anim) {
-    MO3_ERROR("cannot open the background animation");
-    return nullptr;
-  }
-  Image* image = txGetAnimImage(anim, kImageYUVA, 1, 4);
-  txCloseAnim(anim, nullptr);
-  if (!image) MO3_ERROR("cannot read the background animation");
-  return image;
+  return firstAnimationImage(&c.backgroundAnimName, 4);
 }
 
 PanRange backgroundPanRange(OperatorState* state) {

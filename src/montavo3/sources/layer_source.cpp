@@ -15,19 +15,6 @@ Image* stillPicture(const Layer* layer) {
   return picture;
 }
 
-// Opens the animation, takes its first image and closes it again.
-Image* firstAnimationImage(const Layer* layer) {
-  TxAnim* anim = txOpenAnim(&layer->animName, nullptr);
-  if (!anim) {
-    MO3_ERROR("cannot open the animation of layer %u", layer->layerId);
-    return nullptr;
-  }
-  Image* picture = txGetAnimImage(anim, kImageYUVA, 1, 0);
-  txCloseAnim(anim, nullptr);
-  if (!picture) MO3_ERROR("cannot read the animation of layer %u", layer->layerId);
-  return picture;
-}
-
 // The next image of the animation through the render's handle, opened on first use,
 // so that the animation advances one image per output field.
 Image* nextAnimationImage(OperatorState* state, const Layer* layer, int32_t position) {
@@ -82,6 +69,18 @@ Image* textPicture(OperatorState* state, const Layer* layer, int32_t position, i
 
 }  // namespace
 
+Image* firstAnimationImage(const TxName* name, int32_t flags) {
+  TxAnim* anim = txOpenAnim(name, nullptr);
+  if (!anim) {
+    MO3_ERROR("cannot open the animation");
+    return nullptr;
+  }
+  Image* picture = txGetAnimImage(anim, kImageYUVA, 1, flags);
+  txCloseAnim(anim, nullptr);
+  if (!picture) MO3_ERROR("cannot read the animation's first image");
+  return picture;
+}
+
 Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field, int32_t position,
                         int32_t width, int32_t height, SourceUse use) {
   // The frozen picture is the dragged layer's: every other layer fetches its own.
@@ -95,7 +94,7 @@ Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field
     case kSourceClip: return clipFrame(state, layer, field, use);
     case kSourceStill: return stillPicture(layer);
     case kSourceAnim:
-      return use == kSourceForEditor ? firstAnimationImage(layer)
+      return use == kSourceForEditor ? firstAnimationImage(&layer->animName, 0)
                                      : nextAnimationImage(state, layer, position);
     case kSourceColour: return colourArea(layer, width, height);
     case kSourceText: return textPicture(state, layer, position, width, use);
@@ -117,7 +116,7 @@ Image* layerStillSource(OperatorState* state, const Layer* layer) {
                             state->composition.frameHeight);
     }
     case kSourceStill: return stillPicture(layer);
-    case kSourceAnim: return firstAnimationImage(layer);
+    case kSourceAnim: return firstAnimationImage(&layer->animName, 0);
     default: return nullptr;
   }
 }

@@ -24,6 +24,9 @@ enum SourceUse : int32_t {
 // (a colour area's size). Null (logged) when there is none; the layer is then left out.
 Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field, int32_t position,
                         int32_t width, int32_t height, SourceUse use);
+// Opens an animation, takes its first image (txGetAnimImage's flags as given) and
+// closes it again; null (logged) when it cannot be opened or read.
+Image* firstAnimationImage(const TxName* name, int32_t flags);
 // The editor's still of a layer: a clip's reference frame at frame size, the still,
 // or an animation's first image. Null in the path view for a layer whose picture is
 // hidden, and for colour areas and texts.
