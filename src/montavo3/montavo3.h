@@ -15,6 +15,7 @@
 #include <string>
 
 #include "composition.h"
+#include "panel/gadgets.h"
 #include "splpath.h"
 
 struct Image;
@@ -23,7 +24,6 @@ struct MsgQ;
 struct ResStringTable;
 struct ResImageTable;
 struct UgPanel;
-using UgElementHandle = int32_t;
 
 // Whether render actions work on the editor's composition, and the host's preview
 // size while the editor is open.
@@ -66,9 +66,13 @@ struct EditorState {
   Image* dragSourcePicture;
   // The preview without the current layer, cached by the editor loop during drags.
   Image* dragUnderlay;
+  // The full-screen request's panel, parent of every editor panel; null while closed.
+  UgPanel* editorScreen;
   // The open panels; null until the editor loop shows them. The preview leaves the
-  // first open one's pixels alone.
+  // first open one's pixels alone. tabPanel and tabPage belong to mainPanel.
   UgPanel* mainPanel;
+  UgPanel* tabPanel;
+  UgPanel* tabPage;
   UgPanel* valuePanel;
   UgPanel* timePanel;
   // Screen position of the preview picture's top-left corner, set when it is shown.
@@ -76,9 +80,10 @@ struct EditorState {
   // The preview size the path view last drew at (a caption's reference width).
   int16_t previewWidth, previewHeight;
   PreviewHandles handles;
-  // Bounds of the tile-scale slider, kept here until a slider exists to take them.
+  // Bounds of the tile-scale slider, kept here so that a page built later takes them.
   int32_t tileScaleMin, tileScaleMax;
-  UgElementHandle tileScaleSlider;  // 0 until the background page is built
+  int32_t panelCollapsed;  // 1: the control panel shows only its two placement buttons
+  EditorGadgets gadgets;
 };
 
 // The state of one render, from its preparation (action 1) to its end (action 2),

@@ -189,8 +189,9 @@ void updateTileScaleRange(OperatorState* state) {
   auto scale = static_cast<int64_t>(c.tileScale);
   scale = std::max<int64_t>(std::min<int64_t>(scale, e.tileScaleMax), e.tileScaleMin);
   c.tileScale = static_cast<uint32_t>(scale);
-  if (!e.mainPanel || e.tileScaleSlider == kUgNoElement) return;
-  ugChangeElement(e.mainPanel, e.tileScaleSlider, kUgAttrSliderMin, e.tileScaleMin, 0);
-  ugChangeElement(e.mainPanel, e.tileScaleSlider, kUgAttrSliderMax, e.tileScaleMax, 0);
-  ugChangeElement(e.mainPanel, e.tileScaleSlider, kUgAttrSliderValue, static_cast<intptr_t>(c.tileScale), 1);
+  const UgElementHandle slider = e.gadgets.page.tileScaleSlider;
+  if (!e.tabPage || slider == kUgNoElement) return;
+  ugChangeElement(e.tabPage, slider, kUgAttrSliderMin, e.tileScaleMin, 0);
+  ugChangeElement(e.tabPage, slider, kUgAttrSliderMax, e.tileScaleMax, 0);
+  ugChangeElement(e.tabPage, slider, kUgAttrSliderValue, static_cast<intptr_t>(c.tileScale), 1);
 }

@@ -1,0 +1,4 @@
+#include "editor/commands/commands.h"
+
+// No command of this group is built yet: the loop logs the gadget once.
+bool runLayerCommand(OperatorState*, EditorLoop*, const UgMessage&) { return false; }
