@@ -120,7 +120,8 @@ TEST_F(LoadedModule, DeleteSettingsRemovesOnlyThisInstancesFile) {
 TEST_F(LoadedModule, FailedEditRestoresTheScreenAndLeavesTheEditorClosed) {
   hostSession().currentScreen = 42;
   hostSession().currentScreenMode = 3;
-  const OperatorContext edit = context(kActionEdit);
+  OperatorContext edit = context(kActionEdit);
+  edit.lengthFields = 2;  // one frame: too short to edit
   EXPECT_EQ(action(&edit), -1);
   EXPECT_EQ(hostSession().currentScreen, 42);
   EXPECT_EQ(hostSession().currentScreenMode, 3);

@@ -22,6 +22,7 @@ const char* levelName(int32_t level) {
   switch (level) {
     case kLogError: return "error";
     case kLogWarning: return "warning";
+    case kLogDebug: return "debug";
     default: return "info";
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 enum LogLevel : int32_t {
+  kLogDebug = 1,
   kLogInfo = 2,
   kLogWarning = 3,
   kLogError = 4,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 
+#include "editor/change.h"
 #include "editor/drag_session.h"
 #include "host/ug.h"
 #include "host/ureq.h"
@@ -15,7 +16,7 @@ struct EditorLoop {
   int32_t panelAtBottom;    // 1: the control panel sits at the bottom of the visible area
   int32_t sliderHeld;       // 1 while a gadget slider of the control panel is pressed
   int32_t sliderValue;      // the value stored at the slider's last event
-  int32_t sliderSnapshot;   // 1 when the press pushed an undo snapshot that is still ours
+  PendingChange sliderChange;  // the held slider's snapshot, taken at the press
   int32_t leave;            // 1: the loop ends after the current message
   int32_t timePanelFrame;   // the frame that was current when the time panel opened
   DragSession drag;         // the active drag mode and what it saved

@@ -1,6 +1,7 @@
 #include "model/undo_history.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "format/fields.h"
 #include "key_nodes.h"
@@ -70,7 +71,7 @@ int32_t copyLayers(const ListHeader* from, ListHeader* to, CopyTarget* target,
   return 0;
 }
 
-UndoSnapshot* takeSnapshot(OperatorState* state) {
+UndoSnapshot* takeSnapshot(const OperatorState* state) {
   const Composition& c = state->composition;
   size_t bytes = sizeof(UndoSnapshot);
   for (ListNode* n = lstFirst(&c.layers); n; n = lstNext(n))
@@ -100,12 +101,34 @@ void freeSnapshot(ListHeader* history, ListNode* snapshot) {
   std::free(snapshot);
 }
 
+void appendSnapshot(ListHeader* history, UndoSnapshot* snapshot) {
+  lstAddTail(history, &snapshot->link);
+  while (lstCount(history) > kUndoDepth) freeSnapshot(history, lstFirst(history));
+}
+
 int32_t pushSnapshot(OperatorState* state, ListHeader* history) {
   UndoSnapshot* snapshot = takeSnapshot(state);
   if (!snapshot) return -1;
-  lstAddTail(history, &snapshot->link);
-  while (lstCount(history) > kUndoDepth) freeSnapshot(history, lstFirst(history));
+  appendSnapshot(history, snapshot);
   return 0;
+}
+
+// The rows of a table (all, or only those undo keeps) hold the same bytes in a and b.
+bool sameFields(std::span<const FieldDef> fields, const void* a, const void* b, bool undoneOnly) {
+  const auto* x = static_cast<const uint8_t*>(a);
+  const auto* y = static_cast<const uint8_t*>(b);
+  for (const FieldDef& f : fields)
+    if ((f.undone || !undoneOnly) && std::memcmp(x + f.offset, y + f.offset, fieldBytes(f)) != 0)
+      return false;
+  return true;
+}
+
+bool sameKeys(const Layer* a, const Layer* b) {
+  const ListNode* k = lstFirst(&a->keyframes);
+  const ListNode* l = lstFirst(&b->keyframes);
+  for (; k && l; k = lstNext(k), l = lstNext(l))
+    if (!sameFields(keyFields(), k, l, false)) return false;
+  return !k && !l;
 }
 
 void freeHistory(ListHeader* history) {
@@ -157,6 +180,28 @@ int32_t restoreUndo(OperatorState* state) {
 }
 int32_t restoreRedo(OperatorState* state) {
   return restoreSnapshot(state, &state->undo.redoHistory);
+}
+
+UndoSnapshot* takeUndoSnapshot(const OperatorState* state) { return takeSnapshot(state); }
+
+void pushTakenUndo(OperatorState* state, UndoSnapshot* snapshot) {
+  if (snapshot) appendSnapshot(&state->undo.undoHistory, snapshot);
+}
+
+void freeUndoSnapshot(UndoSnapshot* snapshot) { std::free(snapshot); }
+
+bool snapshotMatches(const OperatorState* state, const UndoSnapshot* snapshot) {
+  const Composition& c = state->composition;
+  const Composition& kept = snapshot->composition;
+  if (!sameFields(compositionFields(), &c, &kept, true)) return false;
+  const ListNode* n = lstFirst(&c.layers);
+  const ListNode* m = lstFirst(&kept.layers);
+  for (; n && m; n = lstNext(n), m = lstNext(m)) {
+    const Layer* layer = reinterpret_cast<const Layer*>(n);
+    const Layer* copy = reinterpret_cast<const Layer*>(m);
+    if (!sameFields(layerFields(), layer, copy, false) || !sameKeys(layer, copy)) return false;
+  }
+  return !n && !m;
 }
 
 void clearUndoHistories(OperatorState* state) {

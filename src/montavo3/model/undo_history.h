@@ -29,6 +29,18 @@ int32_t pushUndo(OperatorState* state);
 int32_t pushRedo(OperatorState* state);
 // Frees the newest undo snapshot: the command that pushed it changed nothing.
 void dropNewestUndo(OperatorState* state);
+
+// A change that may turn out to change nothing takes its snapshot first and puts it on
+// the undo history only when it is committed, so that dropping it never costs an older
+// step. Null (logged) when memory runs out.
+UndoSnapshot* takeUndoSnapshot(const OperatorState* state);
+// Appends a taken snapshot to the undo history, which owns it from then on, dropping
+// the oldest beyond kUndoDepth.
+void pushTakenUndo(OperatorState* state, UndoSnapshot* snapshot);
+void freeUndoSnapshot(UndoSnapshot* snapshot);
+// True when the composition's kept fields, layers and keys are those of the snapshot:
+// whatever ran since it was taken changed nothing that undo would bring back.
+bool snapshotMatches(const OperatorState* state, const UndoSnapshot* snapshot);
 // Replaces the composition by the newest snapshot of the history, frees that snapshot,
 // rebuilds every path and moves currentFrame to the restored current key. Nothing
 // happens when the history is empty. 0, or -1 (logged) when memory runs out; the
