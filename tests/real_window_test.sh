@@ -207,10 +207,8 @@ wait "$media" || { cat "$work/media.log" >&2; echo "FAIL: the demo media cannot 
 media=""
 "$mo3" import "$demo/project.json" "$root/examples/demo/composition.json" 2> "$work/import.log" ||
   { cat "$work/import.log" >&2; exit 1; }
-# The editor's main loop is not built yet: today the window opens on the project and
-# the editor closes again at once, saying why.
-window_case "the editor opens on the demo project" "edit $demo/project.json" \
-  "the editor's main loop is not part of this build" ''
+# The editor opens on the demo project and leaves when its window is closed.
+window_case "the editor opens on the demo project and closes" "edit $demo/project.json" '' 'close'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "real window test: every case alike in the window and headless"
