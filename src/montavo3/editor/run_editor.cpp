@@ -1,7 +1,7 @@
 #include "editor/dispatch.h"
 #include "editor/editor_loop.h"
-#include "editor/key_at_frame.h"
 #include "editor/loop_state.h"
+#include "editor/select_key.h"
 #include "host/ug.h"
 #include "host/ureq.h"
 #include "model/layer_paths.h"

@@ -1,4 +1,4 @@
-#include "editor/key_at_frame.h"
+#include "editor/select_key.h"
 
 #include "key_nodes.h"
 #include "montavo3.h"
