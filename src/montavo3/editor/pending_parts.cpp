@@ -14,8 +14,14 @@ MO3_PENDING int32_t buildEditorPanel(OperatorState*, const UreqRequest*, int32_t
   return -1;
 }
 MO3_PENDING void buildTabPage(OperatorState*) {}
+MO3_PENDING void removeEditorPanel(OperatorState*) {}
 MO3_PENDING void updateLayerNavigation(OperatorState*) {}
 MO3_PENDING void updateCurrentTab(OperatorState*) {}
+MO3_PENDING void updateBackgroundTab(OperatorState*) {}
+MO3_PENDING void updateLayerTab(OperatorState*) {}
+MO3_PENDING void updateLookTab(OperatorState*) {}
+MO3_PENDING void updateTimingTab(OperatorState*) {}
+MO3_PENDING void updateKeyTab(OperatorState*) {}
 MO3_PENDING bool dragKey(OperatorState*, EditorLoop*, const UgMessage&) { return false; }
 MO3_PENDING void dragPointer(OperatorState*, EditorLoop*, const UgMessage&) {}
 MO3_PENDING void commitDrag(OperatorState*, EditorLoop*) {}
