@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "host/ureq.h"
-#include "key_nodes.h"
 #include "montavo3.h"
 #include "operator_log.h"
 #include "panel/gadget_builder.h"

@@ -1,6 +1,5 @@
 // The main panel's navigation after a change of the selection, the layer list, the
 // undo history or the tab; and the updater of the shown tab.
-#include "key_nodes.h"
 #include "montavo3.h"
 #include "panel/gadget_state.h"
 #include "panel/updaters.h"
