@@ -83,6 +83,8 @@ struct EditorState {
   // Bounds of the tile-scale slider, kept here so that a page built later takes them.
   int32_t tileScaleMin, tileScaleMax;
   int32_t panelCollapsed;  // 1: the control panel shows only its two placement buttons
+  // 1 once a layer's look (a key) has been copied: pasting it is offered from then on.
+  int32_t lookClipboardFull, keyClipboardFull;
   EditorGadgets gadgets;
 };
 

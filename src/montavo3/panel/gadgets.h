@@ -1,8 +1,9 @@
 // The element handles of the control panel's gadgets, one per gadget, named after
 // it. The loop compares every gadget message with these; a handle is 0 whenever its
 // gadget is not on the screen (its panel removed, its page replaced, or a gadget of
-// the other view), so that it never matches. buildEditorPanel clears the whole
-// record, buildTabPage the page's part, before they create gadgets.
+// the other view), so that it never matches. buildEditorPanel clears the control
+// panel's part (main and page), buildTabPage the page's part, before they create
+// gadgets; the auxiliary panels keep theirs.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "host/tx.h"
 #include "host/ug.h"
 #include "montavo3.h"
+#include "panel/updaters.h"
 #include "preview/preview_picture.h"
 #include "sources/clip_frames.h"
 #include "sources/layer_source.h"
@@ -194,4 +195,6 @@ void updateTileScaleRange(OperatorState* state) {
   ugChangeElement(e.tabPage, slider, kUgAttrSliderMin, e.tileScaleMin, 0);
   ugChangeElement(e.tabPage, slider, kUgAttrSliderMax, e.tileScaleMax, 0);
   ugChangeElement(e.tabPage, slider, kUgAttrSliderValue, static_cast<intptr_t>(c.tileScale), 1);
+  // Bounds that meet leave nothing to choose: the tab's updater disables the slider.
+  updateBackgroundTab(state);
 }

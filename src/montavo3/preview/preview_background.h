@@ -30,5 +30,5 @@ PanRange backgroundPanRange(OperatorState* state);
 void centreBackgroundPan(OperatorState* state);
 // Sets the tile-scale bounds from the background image's size (25 and 400 without
 // one), clamps tileScale into them and hands them to the tile-scale slider when it
-// is shown.
+// is shown, which is then enabled only when they hold more than one scale.
 void updateTileScaleRange(OperatorState* state);
