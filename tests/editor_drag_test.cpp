@@ -19,6 +19,7 @@
 #include "model/undo_history.h"
 #include "panel/aux_panels.h"
 #include "preview/preview.h"
+#include "support/demo_project.h"
 #include "support/key_fixture.h"
 #include "support/preview_fixture.h"
 
@@ -333,8 +334,7 @@ TEST_F(Drag, TheBackgroundPanFollowsThePointerInsideItsRange) {
   EXPECT_EQ(testState.composition.modified, 1);
 }
 
-// A straight path along (3, 4) from the first key, for clicks 10
-// and 10.8 pixels from it.
+// A straight path along (3, 4) from the first key, for clicks 10 and 10.8 pixels from it.
 class PathClick : public Drag {
  protected:
   void SetUp() override {
@@ -570,6 +570,68 @@ TEST_F(Drag, TheTimeScrubFollowsThePointerAndItsPanelSitsWhereTheControlPanelWas
     c.currentFrame = 20;
   }
   EXPECT_EQ(c.modified, 0);
+}
+
+// Screenshots of a move drag with its value panel and of a time scrub with its time
+// panel over the demo project, below the working folder (editor-screenshots/) for a
+// person to look at.
+class DemoDrag : public Drag {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    liveAtStart = hostSession().liveImages;
+    ASSERT_FALSE(openDemoProject(&testState, MO3_SOURCE_DIR, MO3_BINARY_PATH, testFolder()).empty());
+    hostSession().screenWidth = screenWidth;
+    hostSession().screenHeight = screenHeight;
+    setOverlayMetrics(&testState.overlay, screenWidth);
+    testState.editor.editorScreen = screen;
+    loop.request = request;
+    loop.panelAtBottom = 1;
+    rebuildAllPaths(&testState);
+    std::filesystem::create_directories("editor-screenshots");
+  }
+  void shoot(const std::string& name) {
+    std::string error;
+    const std::string path = "editor-screenshots/" + name;
+    ASSERT_TRUE(guiWriteScreenshot(path, &error)) << error;
+    EXPECT_GT(std::filesystem::file_size(path), 20000u);
+  }
+};
+
+TEST_F(DemoDrag, MoveDragWithItsValuePanelAndTimeScrubWithItsTimePanel) {
+  // The test card, a clip: its frozen picture follows the pointer.
+  Composition& c = testState.composition;
+  c.currentLayer = asLayer(lstGetNth(&c.layers, 3));
+  ASSERT_NE(c.currentLayer, nullptr);
+  c.currentKeyframe = firstKey(c.currentLayer);
+  testState.editor.editorView = kPathView;
+  refreshPreview(&testState);
+  key = c.currentKeyframe;
+  const int32_t x = key->x, y = key->y;
+  beginDrag(&testState, &loop, DragMode::moveKey, 1);
+  ASSERT_NE(testState.editor.valuePanel, nullptr);
+  EXPECT_NE(testState.editor.dragSourcePicture, nullptr);
+  for (int i = 0; i < 10; ++i) nudge(-12, 6);
+  EXPECT_EQ(key->x, x - 120);
+  EXPECT_EQ(key->y, y + 60);
+  const std::string want = std::to_string(x - 120) + ", " + std::to_string(y + 60);
+  EXPECT_EQ(textOf(testState.editor.gadgets.aux.positionText), std::u16string(want.begin(), want.end()));
+  shoot("move-drag.png");
+  hitKey(kUgKeyConfirm);
+  expectDragOver();
+
+  testState.editor.editorView = kTimeView;
+  c.currentFrame = 10;
+  refreshPreview(&testState);
+  UgMessage scrub{};
+  scrub.kind = kUgMsgGadget;
+  testState.editor.gadgets.main.timeScrubButton = scrub.gadget.element = 9999;
+  ASSERT_TRUE(runAuxPanelCommand(&testState, &loop, scrub));
+  nudge(40, 0);
+  EXPECT_EQ(c.currentFrame, 50);
+  shoot("time-scrub.png");
+  click();
+  EXPECT_EQ(testState.editor.timePanel, nullptr);
 }
 
 }  // namespace
