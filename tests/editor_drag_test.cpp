@@ -322,6 +322,19 @@ TEST_F(Drag, APathDragMovesEveryKeyAndStopsWhereTheFirstWouldLeaveTheArea) {
   EXPECT_EQ(testState.editor.zoomedOut, 0);
 }
 
+TEST_F(Drag, ADragWhoseLayerPictureCannotBeHadEndsAtOnceWithNothingChanged) {
+  layer->sourceType = kSourceStill;  // no image chosen: nothing to read
+  layer->showPicture = 1;
+  const int32_t x = key->x, errors = hostSession().errorsLogged;
+  beginDrag(&testState, &loop, DragMode::moveKey, 1);
+  expectDragOver();
+  nudge(50, 0);
+  EXPECT_EQ(key->x, x);
+  EXPECT_EQ(undoCount(), 0);
+  EXPECT_EQ(testState.composition.modified, 0);
+  EXPECT_GT(hostSession().errorsLogged, errors);
+}
+
 TEST_F(Drag, TheBackgroundPanFollowsThePointerInsideItsRange) {
   // A colour background has no pan range: the pan stays.
   testState.composition.panX = 0;
