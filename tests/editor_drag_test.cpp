@@ -21,6 +21,7 @@
 #include "preview/preview.h"
 #include "support/demo_project.h"
 #include "support/key_fixture.h"
+#include "support/media_files.h"
 #include "support/preview_fixture.h"
 
 namespace {
@@ -262,6 +263,31 @@ TEST_F(Drag, SizesStayEvenAndInsideTheirBoundsWhateverThePointerDoes) {
     EXPECT_EQ(key->width % 2, 0);
     EXPECT_EQ(key->height % 2, 0);
     hitKey(kUgKeyConfirm);
+  }
+}
+
+TEST_F(Drag, AKeptAspectIsThePicturesOrItsCropsOnceThePictureIsFrozen) {
+  ASSERT_TRUE(makeMedia(testState.home + "/imagepool/wide.png", "color=c=red:s=400x100"));
+  layer->sourceType = kSourceStill;
+  layer->imageName = mediaName("/imagepool/wide.png");
+  layer->showPicture = 1;
+  struct Case {
+    int16_t cropRight, cropBottom;  // -1: no crop
+    int32_t wantHeight;
+  };
+  for (const Case& k : {Case{-1, -1, 740 / 4}, Case{99, 49, 740 / 2}}) {
+    key->width = 640;
+    key->height = 360;
+    key->keepAspect = 1;
+    key->cropLeft = key->cropTop = k.cropRight < 0 ? -1 : 0;
+    key->cropRight = k.cropRight;
+    key->cropBottom = k.cropBottom;
+    beginDrag(&testState, &loop, DragMode::sizeKey, 1);
+    ASSERT_NE(testState.editor.dragSourcePicture, nullptr);
+    nudge(100, 300);
+    EXPECT_EQ(key->width, 740);
+    EXPECT_EQ(key->height, evenDown(k.wantHeight)) << k.cropRight;
+    closeWindow();
   }
 }
 
