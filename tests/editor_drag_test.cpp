@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "editor/commands/commands.h"
@@ -609,6 +612,80 @@ TEST_F(Drag, TheTimeScrubFollowsThePointerAndItsPanelSitsWhereTheControlPanelWas
     c.currentFrame = 20;
   }
   EXPECT_EQ(c.modified, 0);
+}
+
+// mo3 edit on a 1920 x 1080 project, whose preview fills the 1920 x 1080 headless
+// screen one to one, driven by a script; the composition read back with mo3 export.
+class ScriptedDrag : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = freshTestHome();
+    project = dir + "/project.json";
+    write(project, R"({"home": "home", "format": {"width": 1920, "height": 1080, "pixelAspect": 1000},
+      "scenes": [{"id": 4097, "name": "Bars", "source": "pattern:bars", "frames": 100}],
+      "activeScene": 4097, "effect": {"frames": 100}})");
+  }
+  static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+  int run(const std::string& args, const std::string& out) const {
+    const std::string command = std::string(MO3_BINARY_PATH) + " " + args + " >" + out + " 2>>" + dir + "/mo3.log";
+    return std::system(command.c_str());
+  }
+  // Imports the composition (options and layers), edits it with the script and
+  // returns what was saved.
+  nlohmann::json edit(const std::string& composition, const std::string& script) {
+    write(dir + "/comp.json", composition);
+    write(dir + "/script.txt", script);
+    EXPECT_EQ(run("import " + project + " " + dir + "/comp.json", "/dev/null"), 0);
+    EXPECT_EQ(run("edit --headless --script " + dir + "/script.txt " + project, "/dev/null"), 0)
+        << readFile(dir + "/mo3.log");
+    EXPECT_EQ(run("export " + project, dir + "/out.json"), 0);
+    EXPECT_EQ(readFile(dir + "/mo3.log").find("script"), std::string::npos) << readFile(dir + "/mo3.log");
+    return nlohmann::json::parse(readFile(dir + "/out.json"));
+  }
+  static const nlohmann::json& keyAt(const nlohmann::json& c, int layer, int key) {
+    return c["layers"][layer]["keyframes"][key];
+  }
+  std::string dir, project;
+};
+
+// One colour area with two keys; the first, current, 200 x 100 at (400, 300): its move
+// handle is at (400, 300), the size handle at (500, 350), the rotate handle at (500, 250).
+constexpr const char* kTwoKeys = R"({"backgroundType": 4, "gridOn": %GRID%, "gridStepX": 16,
+  "gridStepY": 16, "selectedLayer": 0, "selectedKey": 0, "layers": [{"sourceType": 4,
+  "keyframes": [{"frame": 0, "x": 400, "y": 300, "width": 200, "height": 100, "angle": %ANGLE%},
+                {"frame": 99, "x": 1000, "y": 300, "width": 200, "height": 100}]}]})";
+
+std::string twoKeys(int grid, double angle = 0.0) {
+  std::string s = kTwoKeys;
+  s.replace(s.find("%GRID%"), 6, std::to_string(grid));
+  s.replace(s.find("%ANGLE%"), 7, std::to_string(angle));
+  return s;
+}
+
+TEST_F(ScriptedDrag, TheGridHoldsTheKeyAndACursorKeyBurstMovesItOneLine) {
+  // 403, 403 and 401 fall back to 400 on the grid; the burst moves it to the line before.
+  const nlohmann::json c = edit(twoKeys(1), "press 404 300\nrelease\nnudge 3 0\nnudge 3 0\nnudge 1 0\n"
+                                            "key Left x2000\npress\nclose\n");
+  EXPECT_EQ(keyAt(c, 0, 0)["x"], 384);
+  EXPECT_EQ(keyAt(c, 0, 0)["y"], 288);
+}
+
+TEST_F(ScriptedDrag, ACloseCancelsTheDragAndOnlyASecondOneLeaves) {
+  // The size drag is taken back; the move drag after it still runs and is kept.
+  const nlohmann::json c = edit(twoKeys(0), "press 500 350\nrelease\nnudge 31 -17\nkey Right\nclose\n"
+                                            "press 400 300\nrelease\nnudge 20 10\nkey Enter\nclose\n");
+  EXPECT_EQ(keyAt(c, 0, 0)["width"], 200);
+  EXPECT_EQ(keyAt(c, 0, 0)["height"], 100);
+  EXPECT_EQ(keyAt(c, 0, 0)["x"], 420);
+  EXPECT_EQ(keyAt(c, 0, 0)["y"], 310);
+}
+
+TEST_F(ScriptedDrag, ARotateDragWrapsAroundAndSizesStayEven) {
+  const nlohmann::json c = edit(twoKeys(0, 359.9), "press 500 250\nrelease\nnudge 5 0\npress\n"
+                                                   "press 500 350\nrelease\nnudge 9 -1000\npress\nclose\n");
+  EXPECT_NEAR(keyAt(c, 0, 0)["angle"].get<double>(), 0.4, 1e-9);
+  EXPECT_EQ(keyAt(c, 0, 0)["width"], 208);
+  EXPECT_EQ(keyAt(c, 0, 0)["height"], 10);
 }
 
 // Screenshots of a move drag with its value panel and of a time scrub with its time
