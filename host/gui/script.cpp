@@ -58,8 +58,8 @@ bool tokenize(const std::string& line, std::vector<std::string>* words, std::str
 // Commands and how many words follow them (a range).
 const std::map<std::string, std::pair<size_t, size_t>>& commands() {
   static const std::map<std::string, std::pair<size_t, size_t>> c = {
-      {"click", {1, 2}},  {"doubleclick", {1, 2}}, {"rclick", {2, 2}},     {"press", {2, 2}},
-      {"release", {2, 2}}, {"move", {2, 2}},       {"nudge", {2, 2}},      {"drag", {3, 5}},
+      {"click", {1, 2}},  {"doubleclick", {1, 2}}, {"rclick", {2, 2}},     {"press", {0, 2}},
+      {"release", {0, 2}}, {"move", {2, 2}},       {"nudge", {2, 2}},      {"drag", {3, 5}},
       {"key", {1, 2}},    {"type", {1, 1}},        {"wheel", {1, 1}},      {"close", {0, 0}},
       {"answer", {1, 99}}, {"screenshot", {1, 1}}, {"expect", {1, 1}},
   };
@@ -330,6 +330,12 @@ bool guiRunScriptStep(const GuiScriptStep& s) {
   }
   int32_t a = 0, b = 0;
   const bool pair = s.args.size() == 2 && number(s.args[0], &a) && number(s.args[1], &b);
+  // Without a position the button goes down or up where the pointer is, as a person
+  // ends a drag in the relative pointer mode without moving it.
+  if ((c == "press" || c == "release") && s.args.empty()) {
+    inject(c == "press" ? GuiInputKind::kButtonDown : GuiInputKind::kButtonUp);
+    return true;
+  }
   if (c == "press" || c == "release" || c == "move" || c == "nudge") {
     if (!pair) return fail(s, "two numbers expected");
     if (c == "nudge") {

@@ -7,6 +7,7 @@
 //                          open popup's entries first)
 //   click X Y              at a screen position; also doubleclick, rclick
 //   press X Y / release X Y / move X Y
+//   press / release        the button where the pointer is
 //   nudge DX DY            relative motion (the editor's drags)
 //   drag X1 Y1 X2 Y2 [N]   press, N moves (8), release
 //   drag "Label" DX DY [N] from the gadget (a slider's knob) by DX, DY

@@ -88,7 +88,7 @@ void placeLayers(OperatorState* state, int32_t mode, ListHeader* loaded) {
   if (mode == kLoadApplyMotion) {
     ListNode* target = lstFirst(&c.layers);
     for (ListNode* n = lstFirst(loaded); n && target; n = lstNext(n), target = lstNext(target))
-      applyMotion(state, asLayer(target), asLayer(n));
+      applyMotion(state, asLayer(target), asLayer(n), kMotionDropsCrop);
     freeAllLayers(loaded);
     return;
   }

@@ -11,12 +11,19 @@
 namespace {
 
 void copyTimedFields(OperatorState* state, const Layer* target, const Keyframe* from,
-                     Keyframe* to) {
+                     Keyframe* to, MotionCrop crop) {
   to->frame = from->frame;
   to->segmentType = from->segmentType;
   to->easeOut = from->easeOut;
   to->easeIn = from->easeIn;
   clearCrop(to);
+  if (crop == kMotionKeepsCrop) {
+    to->cropLeft = from->cropLeft;
+    to->cropTop = from->cropTop;
+    to->cropRight = from->cropRight;
+    to->cropBottom = from->cropBottom;
+    if (to->cropLeft != -1) fitCropToSource(state, target, to);
+  }
   to->width = from->width;
   to->height = from->height;
   to->keepAspect = target->sourceType == kSourceColour ? 0 : from->keepAspect;
@@ -29,7 +36,7 @@ void copyTimedFields(OperatorState* state, const Layer* target, const Keyframe* 
 
 }  // namespace
 
-int32_t applyMotion(OperatorState* state, Layer* target, const Layer* motion) {
+int32_t applyMotion(OperatorState* state, Layer* target, const Layer* motion, MotionCrop crop) {
   ListHeader keys;
   lstInit(&keys);
   for (ListNode* n = lstFirst(&motion->keyframes); n; n = lstNext(n)) {
@@ -46,7 +53,7 @@ int32_t applyMotion(OperatorState* state, Layer* target, const Layer* motion) {
     key->kind = from->kind;
     key->x = from->x;
     key->y = from->y;
-    if (isTimedKey(from)) copyTimedFields(state, target, from, key);
+    if (isTimedKey(from)) copyTimedFields(state, target, from, key, crop);
     lstAddTail(&keys, &key->link);
   }
   while (Keyframe* old = firstKey(target)) deleteKey(&state->composition, target, old);

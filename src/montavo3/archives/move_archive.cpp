@@ -42,7 +42,7 @@ void loadMoveArchive(OperatorState* state, Layer* currentLayer, int32_t flag) {
     return;
   }
   if (target) {
-    applyMotion(state, target, loaded);
+    applyMotion(state, target, loaded, kMotionDropsCrop);
     freeLayer(loaded);
   } else {
     lstAddTail(&state->composition.layers, &loaded->link);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "editor/change.h"
+
 enum class DragMode : int32_t {
   none,
   panBackground,
@@ -18,7 +20,7 @@ struct DragSession {
   int32_t startedByButton = 0;
   int32_t zoomForced = 0;
   int32_t zoomAtStart = 0;        // zoomedOut when the drag began
-  int32_t snapshotPushed = 0;     // 1 when the start pushed an undo snapshot
+  PendingChange change;           // the snapshot taken at the start, pushed at commit
   int16_t homeX = 0, homeY = 0;   // pointerHome: the real pointer before the drag
   int16_t referenceX = 0, referenceY = 0;  // the centred virtual pointer
   // The dragged pair (position, size or pan), its bounds and the saved originals.
@@ -26,6 +28,7 @@ struct DragSession {
   int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
   int32_t savedX = 0, savedY = 0;
   double savedAngle = 0.0;
+  double aspect = 0.0;  // sizeKey with a kept aspect: width / height
   // movePath: every key's position in list order, owned by the drag.
   int16_t* savedKeysX = nullptr;
   int16_t* savedKeysY = nullptr;

@@ -15,5 +15,7 @@ int32_t openValuePanel(OperatorState* state, const UreqRequest* request, int32_t
                        int32_t kind, Layer* layer, Keyframe* key);
 void showDragValue(OperatorState* state, const Keyframe* key, int32_t kind);
 int32_t openTimePanel(OperatorState* state, const UreqRequest* request, int32_t atBottom);
+// Sets the time panel's text to currentFrame.
+void showTimeCode(OperatorState* state);
 // Removes whichever of the two is open and clears its handles.
 void closeAuxPanels(OperatorState* state);
