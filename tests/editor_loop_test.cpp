@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "editor/change.h"
@@ -15,6 +17,7 @@
 #include "editor/loop_state.h"
 #include "editor/select_key.h"
 #include "entry/actions.h"
+#include "gui/elements.h"
 #include "gui/gui_host.h"
 #include "gui/gui_state.h"
 #include "gui/headless.h"
@@ -24,6 +27,7 @@
 #include "model/undo_history.h"
 #include "montavo3.h"
 #include "operator.h"
+#include "settings/settings_file.h"
 #include "splpath.h"
 #include "support/composition_fixture.h"
 #include "support/demo_project.h"
@@ -69,14 +73,16 @@ class EditorRun : public ::testing::Test {
     return c;
   }
   // Runs the edit action with the script; `watch` sees the editor after every step.
-  int32_t edit(const std::string& script, std::function<void(const GuiScriptStep&)> watch = nullptr) {
+  int32_t edit(const std::string& script, std::function<void(const GuiScriptStep&)> watch = nullptr,
+               int32_t stepsLeft = 0) {
     std::string error;
     EXPECT_TRUE(guiRunScriptText(script, &error)) << error;
     guiHeadlessWatch(std::move(watch));
     const OperatorContext c = context();
     const int32_t result = editAction(&testState, &c);
-    EXPECT_EQ(guiScriptStepsLeft(), 0);
+    EXPECT_EQ(guiScriptStepsLeft(), stepsLeft);
     EXPECT_EQ(guiScriptErrors(), 0);
+    guiReset();  // no step is left for the next run
     return result;
   }
 
@@ -90,12 +96,12 @@ TEST_F(EditorRun, LeavingWithoutAChangeKeepsModifiedAndTellsTheHostOnce) {
               // Open all along: its screen is the full-screen request's panel.
               EXPECT_NE(testState.editor.editorScreen, nullptr);
               EXPECT_EQ(guiState().refreshHolds, 0);
+              EXPECT_GT(guiHeadlessPresents(), 0);  // the preview and the panel were shown
             }),
             0);
   EXPECT_EQ(stepsSeen, 3);
   EXPECT_EQ(testState.composition.modified, 0);
   EXPECT_EQ(hostSession().keepRenderedResultCalls, 1);
-  EXPECT_GT(guiHeadlessPresents(), 0);
   EXPECT_EQ(testState.editor.editorScreen, nullptr);
 }
 
@@ -115,6 +121,266 @@ TEST_F(EditorRun, OpensOnTheDemoWithEveryPathBuiltAndTheSelectedKeysFrame) {
             }),
             0);
   EXPECT_GT(layers, 1);
+  EXPECT_EQ(testState.composition.modified, 0);
+  EXPECT_EQ(hostSession().keepRenderedResultCalls, 1);
+}
+
+bool disabled(UgElementHandle handle) {
+  const GuiGadget* g = guiGadget(handle);
+  return g && g->disabled;
+}
+
+// Watches the steps of a script one by one: the check of step n sees what the steps
+// before it did, since the loop takes a step's input only after the watcher has run.
+std::function<void(const GuiScriptStep&)> byStep(int32_t* step, std::function<void(int32_t)> check) {
+  return [step, check](const GuiScriptStep&) { check(++*step); };
+}
+
+TEST_F(EditorRun, OpensOnAnEmptyCompositionWithEveryLayerGadgetDisabled) {
+  const TabPageGadgets& p = testState.editor.gadgets.page;
+  // Tab by tab, every gadget that works on a layer or a key.
+  const std::vector<std::vector<const UgElementHandle*>> layerGadgets = {
+      {&p.deleteLayerButton, &p.copyLayerButton, &p.sourceTypePopup, &p.layerSourceButton,
+       &p.screenBlendBox, &p.hidePictureBox, &p.captionTextField, &p.captionOnBox, &p.captionFitBox,
+       &p.captionPositionPopup, &p.fontButton, &p.styleButton, &p.captionSizeSlider},
+      {&p.borderBox, &p.borderTypePopup, &p.borderSourceButton, &p.borderWidthSlider, &p.shadowBox,
+       &p.shadowColourButton, &p.shadowDirectionPopup, &p.shadowDistanceSlider, &p.shadowBlurSlider,
+       &p.maskBox, &p.maskSourceButton, &p.pasteLookButton, &p.softEdgeSlider},
+      {&p.startFrameSlider, &p.endFrameSlider, &p.movePathButton, &p.pathToolsButton,
+       &p.pickLayerButton, &p.clearPathButton, &p.addKeyButton, &p.deleteKeyButton, &p.moveKeyButton,
+       &p.straightBox, &p.keyFrameSlider, &p.easeOutPopup, &p.easeInPopup},
+      {&p.keyMoveButton, &p.cropButton, &p.keySizeButton, &p.keepAspectBox, &p.keyRotateButton,
+       &p.fullFrameButton, &p.opacitySlider, &p.copyKeyButton, &p.pasteKeyButton, &p.angleSlider,
+       &p.turnDirectionPopup, &p.extraTurnsSlider},
+  };
+  int32_t step = 0;
+  EXPECT_EQ(edit("click \"Layer\"\nclick \"Look\"\nclick \"Timing\"\nclick \"Keyframe\"\nmove 2 2\n",
+                 byStep(&step, [&](int32_t n) {
+                   ASSERT_NE(testState.editor.mainPanel, nullptr);
+                   EXPECT_TRUE(disabled(testState.editor.gadgets.main.resetTabButton));
+                   if (n == 1) return;
+                   SCOPED_TRACE(n);
+                   EXPECT_EQ(testState.composition.editMode, n);
+                   if (n == 2) {
+                     EXPECT_FALSE(disabled(p.addLayerButton));
+                   }
+                   for (const UgElementHandle* g : layerGadgets[n - 2]) {
+                     EXPECT_NE(*g, kUgNoElement);
+                     EXPECT_TRUE(disabled(*g));
+                   }
+                 })),
+            0);
+  EXPECT_EQ(step, 5);
+  EXPECT_EQ(testState.composition.modified, 0);
+}
+
+TEST_F(EditorRun, SwitchingTabsRebuildsOnlyThePage) {
+  MainPanelGadgets main{};
+  TabPageGadgets page{};
+  const UgPanel* panel = nullptr;
+  int32_t step = 0;
+  EXPECT_EQ(edit("click \"Look\"\nclick \"Look\"\nmove 2 2\n", byStep(&step, [&](int32_t n) {
+              const EditorGadgets& g = testState.editor.gadgets;
+              if (n == 1) {
+                main = g.main;
+                page = g.page;
+                panel = testState.editor.mainPanel;
+                EXPECT_NE(g.page.backgroundTypePopup, kUgNoElement);
+                return;
+              }
+              EXPECT_EQ(std::memcmp(&main, &g.main, sizeof main), 0);
+              EXPECT_EQ(testState.editor.mainPanel, panel);
+              EXPECT_EQ(g.page.backgroundTypePopup, kUgNoElement);  // tab 1's page is gone
+              EXPECT_EQ(guiGadget(page.backgroundTypePopup), nullptr);
+              EXPECT_NE(g.page.borderBox, kUgNoElement);
+              // The tab already shown: nothing is built again.
+              if (n == 3) {
+                EXPECT_EQ(std::memcmp(&page, &g.page, sizeof page), 0);
+              }
+              page = g.page;
+            })),
+            0);
+  EXPECT_EQ(step, 3);
+}
+
+// The view switch on a composition with a layer (its key on frame 0) and without one:
+// the time view starts at the current key, and stays where it was without a key.
+TEST_F(EditorRun, TheTimeViewHasNoLayerNavigationAndItsRangeSlidersDisabled) {
+  for (const bool withLayer : {false, true}) {
+    SCOPED_TRACE(withLayer);
+    if (withLayer) {
+      useFrame(720, 576, 250);
+      applyDefaultOptions(&testState.composition);
+      Layer* layer = addLayer(kSourceColour, 2);
+      testState.composition.currentLayer = layer;
+      testState.composition.currentKeyframe = firstKey(layer);
+      std::filesystem::create_directories(testState.home + "/programs/montavo3/prefs");
+      ASSERT_EQ(saveSettings(&testState), 0);
+      resetOperatorState(&testState);
+    }
+    int32_t step = 0;
+    const MainPanelGadgets& m = testState.editor.gadgets.main;
+    const TabPageGadgets& p = testState.editor.gadgets.page;
+    EXPECT_EQ(edit("click \"Switch between the path view and the time view\"\nclick \"Timing\"\nmove 2 2\n",
+                   byStep(&step, [&](int32_t n) {
+                     if (n == 1) {
+                       EXPECT_NE(m.firstLayerButton, kUgNoElement);
+                       testState.composition.currentFrame = 40;
+                       return;
+                     }
+                     EXPECT_EQ(testState.editor.editorView, 2);
+                     EXPECT_EQ(testState.composition.currentFrame, withLayer ? 0 : 40);
+                     for (UgElementHandle g : {m.firstLayerButton, m.prevLayerButton, m.nextLayerButton,
+                                               m.lastLayerButton, m.layerToFrontButton, m.layerUpButton,
+                                               m.layerDownButton, m.layerToBackButton})
+                       EXPECT_EQ(g, kUgNoElement);
+                     EXPECT_NE(m.timeSlider, kUgNoElement);
+                     if (n < 3) return;
+                     EXPECT_NE(p.startFrameSlider, kUgNoElement);
+                     EXPECT_TRUE(disabled(p.startFrameSlider));
+                     EXPECT_TRUE(disabled(p.endFrameSlider));
+                   })),
+              0);
+    EXPECT_EQ(step, 3);
+  }
+}
+
+TEST_F(EditorRun, TheCollapsedPanelHoldsItsTwoButtonsWhereverItIsPlaced) {
+  int32_t step = 0;
+  EXPECT_EQ(edit("move 2 2\nkey x\nkey y\nkey x\nmove 3 3\n", byStep(&step, [&](int32_t n) {
+              const EditorState& e = testState.editor;
+              ASSERT_NE(e.mainPanel, nullptr);
+              UgRect r{};
+              ugGetPanelRect(e.mainPanel, &r);
+              const MainPanelGadgets& m = e.gadgets.main;
+              if (n <= 2) {
+                EXPECT_GT(r.y, 540 / 2);  // full, at the bottom
+                return;
+              }
+              const bool collapsed = n != 5;
+              EXPECT_EQ(e.panelCollapsed, collapsed ? 1 : 0);
+              EXPECT_EQ(r.y > 540 / 2, n == 3);  // "y" moved it to the top
+              if (!collapsed) {
+                EXPECT_NE(m.tabs[0], kUgNoElement);
+                EXPECT_NE(e.gadgets.page.backgroundTypePopup, kUgNoElement);
+                return;
+              }
+              EXPECT_EQ(e.mainPanel->gadgets.size(), 2u);
+              EXPECT_NE(m.collapseButton, kUgNoElement);
+              EXPECT_NE(m.placeButton, kUgNoElement);
+              MainPanelGadgets rest = m;
+              rest.collapseButton = rest.placeButton = kUgNoElement;
+              const MainPanelGadgets none{};
+              EXPECT_EQ(std::memcmp(&rest, &none, sizeof rest), 0);
+              EXPECT_EQ(e.gadgets.page.backgroundTypePopup, kUgNoElement);
+            })),
+            0);
+  EXPECT_EQ(step, 5);
+  EXPECT_EQ(testState.composition.modified, 0);
+}
+
+// A click on the exit button leaves as the window's close does: at once, with the
+// step after it never run.
+TEST_F(EditorRun, TheExitButtonLeavesAsACloseMessageDoes) {
+  for (const bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton);
+    hostSession().keepRenderedResultCalls = 0;
+    int32_t step = 0;
+    EXPECT_EQ(edit(byButton ? "move 2 2\nmove 3 3\n" : "close\nmove 3 3\n",
+                   byStep(&step, [&](int32_t) {
+                     if (byButton) {
+                       ASSERT_TRUE(guiInjectClickOn(testState.editor.gadgets.main.exitButton));
+                     }
+                   }),
+                   1),
+              0);
+    EXPECT_EQ(step, 1);
+    EXPECT_EQ(testState.composition.modified, 0);
+    EXPECT_EQ(hostSession().keepRenderedResultCalls, 1);
+  }
+}
+
+// One colour layer with two keys, saved for the edit action to open on the keyframe
+// tab of the path view, where the current key's handles are drawn.
+class EditorDragRun : public EditorRun {
+ protected:
+  void SetUp() override {
+    EditorRun::SetUp();
+    hostSession().effect.frames = 100;  // the length it was saved for: nothing to ask
+    useFrame(720, 576, 100);
+    applyDefaultOptions(&testState.composition);
+    Layer* layer = addLayer(kSourceColour, 2);
+    testState.composition.currentLayer = layer;
+    testState.composition.currentKeyframe = firstKey(layer);
+    testState.composition.editMode = 5;
+    std::filesystem::create_directories(testState.home + "/programs/montavo3/prefs");
+    ASSERT_EQ(saveSettings(&testState), 0);
+    resetOperatorState(&testState);
+  }
+  static const Keyframe* key() { return testState.composition.currentKeyframe; }
+  // A move drag shows the value panel while it lasts.
+  static bool dragging() { return testState.editor.valuePanel != nullptr; }
+  // A press on the middle of the current key's move handle, where the preview drew it.
+  static void pressMoveHandle() {
+    const EditorState& e = testState.editor;
+    const HandleRect& r = e.handles.moveHandleRect;
+    ASSERT_NE(r.left, kEmptyHandle);
+    guiInjectClick(e.previewScreenX + r.left + (r.right - r.left) / 2,
+                   e.previewScreenY + r.top + (r.bottom - r.top) / 2);
+  }
+};
+
+// The watcher runs after a step's input is queued and before the loop takes it, so
+// each step's check sees what the steps before it did.
+TEST_F(EditorDragRun, AMoveDragStepsOncePerPressAndOncePerBurstOfRepeats) {
+  int32_t x0 = 0;
+  int32_t step = 0;
+  EXPECT_EQ(edit("move 1 1\nkey Right\nkey Right x5\nkey Enter\nmove 2 2\n",
+                 [&](const GuiScriptStep&) {
+                   ASSERT_NE(key(), nullptr);
+                   switch (++step) {
+                     case 1:
+                       x0 = key()->x;
+                       pressMoveHandle();
+                       break;
+                     case 2: EXPECT_TRUE(dragging()); break;
+                     case 3: EXPECT_EQ(key()->x, x0 + 1); break;  // the release moved nothing
+                     case 4: EXPECT_EQ(key()->x, x0 + 2); break;  // five presses, one step
+                     case 5:
+                       EXPECT_FALSE(dragging());
+                       EXPECT_EQ(key()->x, x0 + 2);
+                       EXPECT_EQ(lstCount(&testState.undo.undoHistory), 1);
+                       break;
+                   }
+                 }),
+            0);
+  EXPECT_EQ(step, 5);
+  EXPECT_EQ(testState.composition.modified, 1);
+  EXPECT_EQ(hostSession().keepRenderedResultCalls, 0);
+}
+
+TEST_F(EditorDragRun, ACloseDuringADragCancelsItAndOnlyTheNextOneLeaves) {
+  int32_t x0 = 0;
+  int32_t step = 0;
+  EXPECT_EQ(edit("move 1 1\nkey Right\nclose\nmove 3 3\nkey Escape\n",
+                 [&](const GuiScriptStep&) {
+                   ASSERT_NE(key(), nullptr);
+                   switch (++step) {
+                     case 1:
+                       x0 = key()->x;
+                       pressMoveHandle();
+                       break;
+                     case 3: EXPECT_EQ(key()->x, x0 + 1); break;
+                     case 4:
+                       EXPECT_FALSE(dragging());
+                       EXPECT_EQ(key()->x, x0);
+                       EXPECT_EQ(lstCount(&testState.undo.undoHistory), 0);
+                       EXPECT_NE(testState.editor.editorScreen, nullptr);  // still open
+                       break;
+                   }
+                 }),
+            0);
+  EXPECT_EQ(step, 5);
   EXPECT_EQ(testState.composition.modified, 0);
   EXPECT_EQ(hostSession().keepRenderedResultCalls, 1);
 }
