@@ -13,9 +13,9 @@ using CommandGroup = bool (*)(OperatorState*, EditorLoop*, const UgMessage&);
 
 // Every message names one element, so the order of the groups does not matter.
 constexpr CommandGroup kCommandGroups[] = {
-    runViewCommand,   runNavigationCommand, runAuxPanelCommand,
-    runBackgroundCommand, runLayerCommand,  runLookCommand,
-    runTimingCommand, runKeyCommand,        runExtrasCommand,
+    runViewCommand,       runNavigationCommand, runAuxPanelCommand,
+    runBackgroundCommand, runLayerCommand,      runLookCommand,
+    runTimingCommand,     runKeyCommand,        runExtrasCommand,
 };
 
 bool keyMessage(OperatorState* state, EditorLoop* loop, const UgMessage& message, UgMessage* next) {
