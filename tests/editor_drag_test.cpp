@@ -160,6 +160,16 @@ TEST_F(Drag, TheGridHoldsAMovedKeyUntilACursorKeyTakesItToTheNextLine) {
   EXPECT_EQ(undoCount(), undoBefore + 1);
 }
 
+TEST_F(Drag, ADragThatEndsWhereItBeganIsNoEdit) {
+  beginDrag(&testState, &loop, DragMode::moveKey, 1);
+  nudge(30, 0);
+  nudge(-30, 0);
+  hitKey(kUgKeyConfirm);
+  expectDragOver();
+  EXPECT_EQ(undoCount(), 0);
+  EXPECT_EQ(testState.composition.modified, 0);
+}
+
 TEST_F(Drag, GridStepsBelowOneActAsTen) {
   Composition& c = testState.composition;
   c.gridOn = 1;
@@ -216,8 +226,10 @@ TEST_F(Drag, ACancelledDragThatZoomedOutZoomsBackAndPutsTheKeyBack) {
 TEST_F(Drag, ACancelledSizeDragRestoresTheSizeAndLeavesTheUndoHistoryAsItWas) {
   key->width = 642;
   key->height = 362;
-  ASSERT_EQ(pushUndo(&testState), 0);
+  // A full history: a snapshot pushed at the start would have cost the oldest step.
+  for (int i = 0; i < kUndoDepth; ++i) ASSERT_EQ(pushUndo(&testState), 0);
   const int32_t undoBefore = undoCount();
+  const ListNode* oldest = lstFirst(&testState.undo.undoHistory);
   const ListNode* newest = lstLast(&testState.undo.undoHistory);
   beginDrag(&testState, &loop, DragMode::sizeKey, 1);
   nudge(31, -17);
@@ -230,6 +242,7 @@ TEST_F(Drag, ACancelledSizeDragRestoresTheSizeAndLeavesTheUndoHistoryAsItWas) {
   EXPECT_EQ(key->width, 642);
   EXPECT_EQ(key->height, 362);
   EXPECT_EQ(undoCount(), undoBefore);
+  EXPECT_EQ(lstFirst(&testState.undo.undoHistory), oldest);
   EXPECT_EQ(lstLast(&testState.undo.undoHistory), newest);
   EXPECT_EQ(testState.composition.modified, 0);
 }
@@ -365,15 +378,34 @@ TEST_F(Drag, ADragWhoseLayerPictureCannotBeHadEndsAtOnceWithNothingChanged) {
 }
 
 TEST_F(Drag, TheBackgroundPanFollowsThePointerInsideItsRange) {
-  // A colour background has no pan range: the pan stays.
-  testState.composition.panX = 0;
+  // 4000 x 1000 filling 1920 x 1080: 4320 x 1080, a pan from 0 to 2400 across.
+  ASSERT_TRUE(makeMedia(testState.home + "/imagepool/wide.png", "color=c=blue:s=4000x1000"));
+  Composition& c = testState.composition;
+  c.backgroundType = kBackgroundImage;
+  c.backgroundFit = 1;
+  c.backgroundImageName = mediaName("/imagepool/wide.png");
+  c.backgroundImageChosen = 1;
+  c.panX = c.panY = 0;
   beginDrag(&testState, &loop, DragMode::panBackground, 1);
   EXPECT_EQ(testState.editor.valuePanel, nullptr);
-  nudge(-40, 0);
-  EXPECT_EQ(testState.composition.panX, 0);
+  nudge(-40, 25);  // the picture goes left: the pan right
+  EXPECT_EQ(c.panX, 40);
+  EXPECT_EQ(c.panY, 0);
+  hitKey(kUgKeyRight);
+  EXPECT_EQ(c.panX, 42);
+  nudge(-30000, 0);
+  EXPECT_EQ(c.panX, 2400);
   hitKey(kUgKeyConfirm);
   expectDragOver();
-  EXPECT_EQ(testState.composition.modified, 1);
+  EXPECT_EQ(c.panX, 2400);
+  EXPECT_EQ(c.modified, 1);
+  EXPECT_EQ(undoCount(), 1);
+  beginDrag(&testState, &loop, DragMode::panBackground, 1);
+  nudge(500, 0);
+  EXPECT_EQ(c.panX, 1900);
+  closeWindow();
+  EXPECT_EQ(c.panX, 2400);
+  EXPECT_EQ(undoCount(), 1);
 }
 
 // A straight path along (3, 4) from the first key, for clicks 10 and 10.8 pixels from it.
@@ -686,6 +718,15 @@ TEST_F(ScriptedDrag, ARotateDragWrapsAroundAndSizesStayEven) {
   EXPECT_NEAR(keyAt(c, 0, 0)["angle"].get<double>(), 0.4, 1e-9);
   EXPECT_EQ(keyAt(c, 0, 0)["width"], 208);
   EXPECT_EQ(keyAt(c, 0, 0)["height"], 10);
+}
+
+TEST_F(ScriptedDrag, ATimeScrubSelectsTheKeyOfTheFrameItEndsOnOrGoesBackWhenClosed) {
+  // The time view ('9'), then the scrub ('1') to the last frame, where the last key is
+  // selected; a close takes the scrub back to frame 0 and its key.
+  for (const char* end : {"press\n", "close\n"}) {
+    const nlohmann::json c = edit(twoKeys(0), std::string("key 9\nkey 1\nnudge 60 0\nnudge 90 0\n") + end + "close\n");
+    EXPECT_EQ(c["selectedKey"], std::string(end) == "press\n" ? 1 : 0) << end;
+  }
 }
 
 // Screenshots of a move drag with its value panel and of a time scrub with its time

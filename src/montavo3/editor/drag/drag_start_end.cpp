@@ -11,6 +11,7 @@
 #include "host/ug.h"
 #include "key_nodes.h"
 #include "model/layer_paths.h"
+#include "model/undo_history.h"
 #include "montavo3.h"
 #include "operator_log.h"
 #include "panel/aux_panels.h"
@@ -205,7 +206,9 @@ void commitDrag(OperatorState* state, EditorLoop* loop) {
   if (!steps) return;
   const int32_t monitor = ugGetDefaultMonitor();
   ugDisableRefresh(monitor);
-  commitChange(state, &drag.change, 0);
+  // A drag that ends where it began is no edit: no undo step, nothing modified.
+  if (snapshotMatches(state, drag.change.snapshot)) cancelChange(state, &drag.change);
+  else commitChange(state, &drag.change, 0);
   if (steps->release) steps->release(&drag);
   endDrag(state, loop, true);
   ugEnableRefresh(monitor);
