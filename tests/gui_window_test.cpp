@@ -105,6 +105,28 @@ TEST_F(Window, SdlInputBecomesMessages) {
   EXPECT_EQ(m.kind, kUgMsgClose);
 }
 
+// The offscreen driver has no relative mode (nor a pointer to hold): what shows is the
+// hidden pointer and motion read as offsets while the virtual pointer is on.
+TEST_F(Window, TheVirtualPointerHidesThePointerAndReadsMotionAsOffsets) {
+  static auto showCursor = reinterpret_cast<int (*)(int)>(dlsym(RTLD_DEFAULT, "SDL_ShowCursor"));
+  ASSERT_NE(showCursor, nullptr);
+  EXPECT_EQ(showCursor(SDL_QUERY), SDL_ENABLE);
+  ugVirtualPointerOn(0);
+  ugMoveVirtualPointer(640, 360);
+  EXPECT_EQ(showCursor(SDL_QUERY), SDL_DISABLE);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.xrel = 7;
+  e.motion.yrel = -3;
+  pushEvent(&e);
+  const UgMessage m = next();
+  EXPECT_EQ(m.kind, kUgMsgPointerMoved);
+  EXPECT_EQ(m.pointer.x - 640, 7);
+  EXPECT_EQ(m.pointer.y - 360, -3);
+  ugVirtualPointerOff(0);
+  EXPECT_EQ(showCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(Window, ClosingTheWindowGoesBackToHeadless) {
   guiCloseWindow();
   EXPECT_FALSE(guiWindowOpen());

@@ -171,9 +171,14 @@ bool pump(int32_t waitMs) {
   return handled;
 }
 
+// Relative mode hides the pointer and holds it in the window. Where the video driver
+// has no relative mode the pointer is still hidden and the window grabs it, and motion
+// is read as the offsets SDL reports between absolute positions.
 void pointerMode(bool relative) {
   gWindow.relative = relative;
-  SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+  const bool native = SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE) == 0;
+  SDL_ShowCursor(relative ? SDL_DISABLE : SDL_ENABLE);
+  SDL_SetWindowGrab(gWindow.window, relative && !native ? SDL_TRUE : SDL_FALSE);
 }
 
 void warpPointer(int32_t x, int32_t y) {
