@@ -498,6 +498,19 @@ TEST_F(Drag, AClickOnAnotherKeysMarkerSelectsItAndOnAnotherLayersBoxThatLayer) {
   EXPECT_EQ(testState.composition.modified, 0);
 }
 
+TEST_F(Drag, SelectingAKeyJustOutsideTheFrameByItsMarkerZoomsOut) {
+  // Its centre lies beyond the preview's right edge; the marker's left half shows.
+  Keyframe* second = nodeAt(layer, 1);
+  second->x = 1922;
+  second->y = 540;
+  select(layer, key);
+  refreshPreview(&testState);
+  clickPreview(957, 270);
+  ASSERT_EQ(testState.composition.currentKeyframe, second);
+  EXPECT_EQ(testState.editor.zoomedOut, 1);
+  EXPECT_EQ(testState.composition.modified, 0);
+}
+
 TEST_F(Drag, PickLayerIgnoresTheCurrentLayerAndGivesAnotherOneItsMotion) {
   layer->startFrame = 10;
   layer->endFrame = 80;
@@ -531,6 +544,31 @@ TEST_F(Drag, PickLayerIgnoresTheCurrentLayerAndGivesAnotherOneItsMotion) {
   EXPECT_EQ(testState.composition.currentKeyframe, firstKey(other));
   EXPECT_EQ(undoCount(), 1);
   EXPECT_EQ(testState.composition.modified, 1);
+}
+
+TEST_F(Drag, PickLayerZoomsOutWhenAnotherLayerStartsOutsideTheFrame) {
+  Layer* other = addLayer(kSourceColour, 1);
+  firstKey(other)->x = -300;
+  rebuildAllPaths(&testState);
+  beginDrag(&testState, &loop, DragMode::pickLayer, 1);
+  EXPECT_EQ(testState.editor.zoomedOut, 1);
+  EXPECT_EQ(testState.previewGeometry.zoomDivisor, 3);
+  closeWindow();
+}
+
+TEST_F(Drag, MovingAPathPointInTheTimeViewTakesTheCurrentFrameToItsTime) {
+  Layer* points = layerWithKeys(kSourceColour, 0, 99, {0, kPoint, 99});
+  Keyframe* point = nodeAt(points, 1);
+  testState.editor.editorView = kTimeView;
+  select(points, point);
+  testState.composition.currentFrame = 0;
+  beginDrag(&testState, &loop, DragMode::moveKey, 1);
+  nudge(600, 0);
+  hitKey(kUgKeyConfirm);
+  expectDragOver();
+  EXPECT_EQ(point->x, 105 + 600);
+  EXPECT_GT(testState.composition.currentFrame, 0);
+  EXPECT_EQ(testState.composition.currentFrame, pathPointFrame(points, point));
 }
 
 TEST_F(Drag, CancellingPickLayerChangesNothing) {
