@@ -491,6 +491,13 @@ TEST_F(Drag, AClickOnAnotherKeysMarkerSelectsItAndOnAnotherLayersBoxThatLayer) {
   clickPreview(800, 450);
   EXPECT_EQ(testState.composition.currentKeyframe, second);
   EXPECT_EQ(testState.composition.currentFrame, second->frame);
+  // A box that was never drawn counts for nothing, whatever its corners say.
+  Layer* undrawn = addLayer(kSourceColour, 1);
+  undrawn->boxValid = 0;
+  const int16_t everywhere[8] = {-5000, -5000, 5000, -5000, 5000, 5000, -5000, 5000};
+  std::copy(everywhere, everywhere + 8, undrawn->boxCorners);
+  lstRemove(&testState.composition.layers, &undrawn->link);
+  lstInsert(&testState.composition.layers, nullptr, &undrawn->link);
   clickPreview(800, 100);
   EXPECT_EQ(testState.composition.currentLayer, other);
   EXPECT_EQ(testState.composition.currentKeyframe, firstKey(other));
