@@ -747,6 +747,14 @@ TEST_F(ScriptedDrag, TheGridHoldsTheKeyAndACursorKeyBurstMovesItOneLine) {
   EXPECT_EQ(keyAt(c, 0, 0)["y"], 288);
 }
 
+TEST_F(ScriptedDrag, TheSnapKeyTurnsTheGridOffAndHugeOffsetsStopAtTheBounds) {
+  const nlohmann::json c = edit(twoKeys(1), "press 400 300\nrelease\nkey r\nnudge 65535 -65535\n"
+                                            "nudge 65535 -65535\npress\nclose\n");
+  EXPECT_EQ(c["gridOn"], 0);
+  EXPECT_EQ(keyAt(c, 0, 0)["x"], 2 * 1920 - 1);
+  EXPECT_EQ(keyAt(c, 0, 0)["y"], -1080);
+}
+
 TEST_F(ScriptedDrag, ACloseCancelsTheDragAndOnlyASecondOneLeaves) {
   // The size drag is taken back; the move drag after it still runs and is kept.
   const nlohmann::json c = edit(twoKeys(0), "press 500 350\nrelease\nnudge 31 -17\nkey Right\nclose\n"
