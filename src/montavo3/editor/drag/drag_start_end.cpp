@@ -1,8 +1,6 @@
 // The parts every drag mode shares: the snapshot, the hidden control panel, the
 // virtual pointer re-centred after every motion, the frozen source and the underlay,
 // and the end of a drag by commit or cancel.
-#include <cstdlib>
-
 #include "editor/change.h"
 #include "editor/drag/drag_steps.h"
 #include "editor/loop_state.h"
