@@ -21,6 +21,7 @@
 #include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "panel/aux_panels.h"
+#include "panel/editor_panel.h"
 #include "preview/preview.h"
 #include "support/demo_project.h"
 #include "support/key_fixture.h"
@@ -655,10 +656,9 @@ TEST_F(Drag, TheTimeScrubFollowsThePointerAndItsPanelSitsWhereTheControlPanelWas
   c.currentFrame = 20;
   for (int32_t atBottom : {1, 0}) {
     loop.panelAtBottom = atBottom;
-    UgMessage press{};
-    press.kind = kUgMsgGadget;
-    testState.editor.gadgets.main.timeScrubButton = press.gadget.element = 9999;
-    ASSERT_TRUE(runAuxPanelCommand(&testState, &loop, press));
+    ASSERT_EQ(buildEditorPanel(&testState, &request, atBottom, 0, c.editMode), 0);
+    ASSERT_NE(testState.editor.gadgets.main.timeScrubButton, kUgNoElement);
+    hitKey('1');  // the scrub button's key
     ASSERT_NE(testState.editor.timePanel, nullptr);
     EXPECT_EQ(testState.editor.mainPanel, nullptr);
     EXPECT_EQ(testState.editor.timeSliderHeld, 1);
@@ -815,6 +815,7 @@ TEST_F(DemoDrag, MoveDragWithItsValuePanelAndTimeScrubWithItsTimePanel) {
   ASSERT_NE(c.currentLayer, nullptr);
   c.currentKeyframe = firstKey(c.currentLayer);
   testState.editor.editorView = kPathView;
+  ASSERT_EQ(buildEditorPanel(&testState, &request, 1, 0, 5), 0);
   refreshPreview(&testState);
   key = c.currentKeyframe;
   const int32_t x = key->x, y = key->y;
@@ -833,10 +834,8 @@ TEST_F(DemoDrag, MoveDragWithItsValuePanelAndTimeScrubWithItsTimePanel) {
   testState.editor.editorView = kTimeView;
   c.currentFrame = 10;
   refreshPreview(&testState);
-  UgMessage scrub{};
-  scrub.kind = kUgMsgGadget;
-  testState.editor.gadgets.main.timeScrubButton = scrub.gadget.element = 9999;
-  ASSERT_TRUE(runAuxPanelCommand(&testState, &loop, scrub));
+  ASSERT_EQ(buildEditorPanel(&testState, &request, 1, 0, c.editMode), 0);
+  hitKey('1');  // the scrub button's key
   nudge(40, 0);
   EXPECT_EQ(c.currentFrame, 50);
   shoot("time-scrub.png");
