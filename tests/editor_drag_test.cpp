@@ -216,7 +216,7 @@ TEST_F(Drag, ACancelledDragThatZoomedOutZoomsBackAndPutsTheKeyBack) {
   beginDrag(&testState, &loop, DragMode::moveKey, 1);
   nudge(500, -900);
   EXPECT_EQ(testState.editor.zoomedOut, 1);
-  closeWindow();
+  hitKey(kUgKeyEscape);  // a close message, as the window's close button
   expectDragOver();
   EXPECT_FALSE(left);
   EXPECT_EQ(testState.editor.zoomedOut, 0);
