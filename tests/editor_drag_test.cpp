@@ -143,7 +143,9 @@ TEST_F(Drag, TheGridHoldsAMovedKeyUntilACursorKeyTakesItToTheNextLine) {
   EXPECT_NE(testState.editor.valuePanel, nullptr);
   EXPECT_TRUE(guiHeadlessRelativePointer());
   for (int i = 0; i < 4; ++i) {
+    const int32_t shown = guiHeadlessPresents();
     nudge(3, 1);
+    EXPECT_EQ(guiHeadlessPresents() - shown, 1) << "text and picture at once";
     EXPECT_EQ(key->x, 96) << "step " << i;
     EXPECT_EQ(key->y, 192) << "step " << i;
   }

@@ -116,6 +116,14 @@ void endDrag(OperatorState* state, EditorLoop* loop, bool committed) {
 
 bool needsKey(DragMode mode) { return mode != DragMode::panBackground; }
 
+// The value text and the picture of one step reach the screen together.
+void showStep(OperatorState* state, EditorLoop* loop, const DragModeSteps& steps) {
+  const int32_t monitor = ugGetDefaultMonitor();
+  ugDisableRefresh(monitor);
+  steps.show(state, loop);
+  ugEnableRefresh(monitor);
+}
+
 }  // namespace
 
 bool composeUnderlay(OperatorState* state) {
@@ -176,7 +184,7 @@ bool dragKey(OperatorState* state, EditorLoop* loop, const UgMessage& message) {
     return false;
   }
   if (!steps->key(state, &drag, message.key.code)) return false;
-  steps->show(state, loop);
+  showStep(state, loop, *steps);
   return true;
 }
 
@@ -189,7 +197,7 @@ void dragPointer(OperatorState* state, EditorLoop* loop, const UgMessage& messag
   const int32_t dy = message.pointer.y - drag.referenceY;
   if (dx == 0 && dy == 0) return;
   steps->pointer(state, &drag, dx, dy);
-  steps->show(state, loop);
+  showStep(state, loop, *steps);
 }
 
 void commitDrag(OperatorState* state, EditorLoop* loop) {
