@@ -47,6 +47,10 @@ inline int32_t snapDown(int32_t v, int32_t step) { return v - v % step; }
 // The next and the previous grid line from v.
 inline int32_t nextGridLine(int32_t v, int32_t step) { return v + step - (v + step) % step; }
 inline int32_t prevGridLine(int32_t v, int32_t step) { return v - step - (v - step) % step; }
+// A cursor key's step of a dragged pair along the key's axis: by plain, or with the
+// grid on to the next or previous line of that axis's step. False for another key.
+bool cursorKeyStep(uint16_t code, int32_t plain, bool grid, int32_t stepX, int32_t stepY,
+                   int32_t* x, int32_t* y);
 // v + d inside [lo, hi], in 64 bits so that no offset can overflow.
 inline int32_t addClamped(int32_t v, int64_t d, int32_t lo, int32_t hi) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, lo, hi));

@@ -33,23 +33,11 @@ void pointer(OperatorState* state, DragSession* drag, int32_t dx, int32_t dy) {
   }
 }
 
-// One pixel, or to the next grid line, along the key's axis.
-int32_t keyStep(int32_t v, bool up, bool grid, int32_t step) {
-  if (!grid) return up ? v + 1 : v - 1;
-  return up ? nextGridLine(v, step) : prevGridLine(v, step);
-}
-
 bool key(OperatorState* state, DragSession* drag, uint16_t code) {
   const Composition& c = state->composition;
-  const bool grid = isSet(c.gridOn);
   int32_t x = drag->valueX, y = drag->valueY;
-  switch (code) {
-    case kUgKeyLeft: x = keyStep(x, false, grid, snapStep(c.gridStepX)); break;
-    case kUgKeyRight: x = keyStep(x, true, grid, snapStep(c.gridStepX)); break;
-    case kUgKeyUp: y = keyStep(y, false, grid, snapStep(c.gridStepY)); break;
-    case kUgKeyDown: y = keyStep(y, true, grid, snapStep(c.gridStepY)); break;
-    default: return false;
-  }
+  if (!cursorKeyStep(code, 1, isSet(c.gridOn), snapStep(c.gridStepX), snapStep(c.gridStepY), &x, &y))
+    return false;
   drag->valueX = addClamped(x, 0, drag->minX, drag->maxX);
   drag->valueY = addClamped(y, 0, drag->minY, drag->maxY);
   return true;

@@ -52,16 +52,10 @@ void pointer(OperatorState*, DragSession* drag, int32_t dx, int32_t dy) {
 }
 
 bool key(OperatorState*, DragSession* drag, uint16_t code) {
-  int32_t dx = 0, dy = 0;
-  switch (code) {
-    case kUgKeyLeft: dx = -2; break;
-    case kUgKeyRight: dx = 2; break;
-    case kUgKeyUp: dy = -2; break;
-    case kUgKeyDown: dy = 2; break;
-    default: return false;
-  }
-  drag->valueX = addClamped(drag->valueX, dx, drag->minX, drag->maxX);
-  drag->valueY = addClamped(drag->valueY, dy, drag->minY, drag->maxY);
+  int32_t x = drag->valueX, y = drag->valueY;
+  if (!cursorKeyStep(code, 2, false, 1, 1, &x, &y)) return false;
+  drag->valueX = addClamped(x, 0, drag->minX, drag->maxX);
+  drag->valueY = addClamped(y, 0, drag->minY, drag->maxY);
   return true;
 }
 

@@ -75,22 +75,11 @@ void pointer(OperatorState* state, DragSession* drag, int32_t dx, int32_t dy) {
   settle(state, drag, w, h);
 }
 
-int32_t keyStep(int32_t v, bool up, bool grid, int32_t step) {
-  if (!grid) return up ? v + 2 : v - 2;
-  return up ? nextGridLine(v, step) : prevGridLine(v, step);
-}
-
 bool key(OperatorState* state, DragSession* drag, uint16_t code) {
   const Composition& c = state->composition;
-  const bool grid = isSet(c.sizeGridOn);
   int32_t w = drag->valueX, h = drag->valueY;
-  switch (code) {
-    case kUgKeyLeft: w = keyStep(w, false, grid, snapStep(c.sizeStepX)); break;
-    case kUgKeyRight: w = keyStep(w, true, grid, snapStep(c.sizeStepX)); break;
-    case kUgKeyUp: h = keyStep(h, false, grid, snapStep(c.sizeStepY)); break;
-    case kUgKeyDown: h = keyStep(h, true, grid, snapStep(c.sizeStepY)); break;
-    default: return false;
-  }
+  if (!cursorKeyStep(code, 2, isSet(c.sizeGridOn), snapStep(c.sizeStepX), snapStep(c.sizeStepY), &w, &h))
+    return false;
   // With a kept aspect the width is what counts: a height key moves it as much.
   if (keptAspect(state, *drag) > 0.0) w += h - drag->valueY;
   settle(state, drag, w, h);
