@@ -656,6 +656,7 @@ TEST_F(Drag, TheTimeScrubFollowsThePointerAndItsPanelSitsWhereTheControlPanelWas
   testState.editor.editorView = kTimeView;
   Composition& c = testState.composition;
   c.currentFrame = 20;
+  UgElementHandle firstSlider = kUgNoElement;
   for (int32_t atBottom : {1, 0}) {
     loop.panelAtBottom = atBottom;
     ASSERT_EQ(buildEditorPanel(&testState, &request, atBottom, 0, c.editMode), 0);
@@ -664,6 +665,9 @@ TEST_F(Drag, TheTimeScrubFollowsThePointerAndItsPanelSitsWhereTheControlPanelWas
     ASSERT_NE(testState.editor.timePanel, nullptr);
     EXPECT_EQ(testState.editor.mainPanel, nullptr);
     EXPECT_EQ(testState.editor.timeSliderHeld, 1);
+    // The second scrub takes the first one's virtual slider, set to the present frame.
+    if (firstSlider == kUgNoElement) firstSlider = testState.editor.gadgets.aux.timeScrubSlider;
+    EXPECT_EQ(testState.editor.gadgets.aux.timeScrubSlider, firstSlider);
     const UgRect r = rectOf(testState.editor.timePanel);
     EXPECT_NEAR(r.x + r.width / 2, screenWidth / 2, 1);
     if (atBottom == 1) EXPECT_GT(r.y, screenHeight / 2);

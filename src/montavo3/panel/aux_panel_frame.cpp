@@ -42,5 +42,8 @@ void closeAuxPanels(OperatorState* state) {
     if (*panel) ugRemovePanel(*panel);
     *panel = nullptr;
   }
+  // The scrub slider lives on the editor's screen, not on either panel.
+  const UgElementHandle scrubSlider = e.gadgets.aux.timeScrubSlider;
   e.gadgets.aux = AuxPanelGadgets{};
+  e.gadgets.aux.timeScrubSlider = scrubSlider;
 }

@@ -25,10 +25,17 @@ int32_t openTimePanel(OperatorState* state, const UreqRequest*, int32_t atBottom
   e.gadgets.aux.timeCodeText =
       ugAddTextGadget(panel, l.margin, l.margin, column, l.rowHeight, text, kUgTextValueField, nullptr);
   const int32_t last = c.effectFrames > 0 ? static_cast<int32_t>(c.effectFrames) - 1 : 0;
-  for (int attempt = 0; attempt < 2 && !e.gadgets.aux.timeScrubSlider; ++attempt)
-    e.gadgets.aux.timeScrubSlider = ugAddSlider(e.editorScreen, 0, 0, 0, 0, 0, last, c.currentFrame,
-                                                nullptr, nullptr, kUgSliderVirtual, nullptr);
-  if (!e.gadgets.aux.timeScrubSlider) MO3_LOG(kLogError, "gui", "cannot add the time scrub slider");
+  // The slider belongs to the editor's screen and stays with it from one scrub to the
+  // next (the toolkit removes gadgets only with their panel): a later scrub sets it.
+  UgElementHandle& slider = e.gadgets.aux.timeScrubSlider;
+  if (slider) {
+    ugChangeElement(e.editorScreen, slider, kUgAttrSliderMax, last, 0);
+    ugChangeElement(e.editorScreen, slider, kUgAttrSliderValue, c.currentFrame, 0);
+  }
+  for (int attempt = 0; attempt < 2 && !slider; ++attempt)
+    slider = ugAddSlider(e.editorScreen, 0, 0, 0, 0, 0, last, c.currentFrame, nullptr, nullptr,
+                         kUgSliderVirtual, nullptr);
+  if (!slider) MO3_LOG(kLogError, "gui", "cannot add the time scrub slider");
   ugEnableRefresh(monitor);
   ugActivateVirtualSlider(e.editorScreen);
   return 0;

@@ -87,6 +87,8 @@ bool runAuxPanelCommand(OperatorState* state, EditorLoop* loop, const UgMessage&
     return true;
   }
   if (element == g.aux.timeScrubSlider) {
+    // The slider stays on the screen between scrubs; only a scrub listens to it.
+    if (!state->editor.timePanel) return true;
     if (message.gadget.event == kUgEventChanged) scrubTo(state, message.gadget.value);
     else endTimeScrub(state, loop, message.gadget.event == kUgEventReleased);
     return true;
