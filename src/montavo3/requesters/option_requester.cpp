@@ -18,18 +18,23 @@ const XChar* text(ResStringTable* strings, int32_t number) {
 
 int32_t rowHeight() { return ugGetFontHeightMonitor(ugGetDefaultMonitor()) + ugGetAddHeight() + 4; }
 
-// The widest label plus its padding, raised to an even value.
+// The widest check-box label plus its padding, raised to an even value. Sliders'
+// labels sit inside their rows and are not measured.
 int32_t labelWidth(ResStringTable* strings, const OptionRequest& r) {
   int32_t widest = 0;
   for (int32_t i = 0; i < r.rowCount; ++i)
-    widest = std::max(widest, ugTextLength(text(strings, r.rows[i].label)) + 2 * ugConvertWidth(4));
+    if (r.rows[i].kind == kOptionCheckBox)
+      widest = std::max(widest, ugTextLength(text(strings, r.rows[i].label)) + 2 * ugConvertWidth(4));
   widest += ugConvertWidth(2);
   return widest + (widest & 1);
 }
 
+// The wide layout's rows: ten gadget widths with their gaps.
+int32_t wideRowWidth() { return 10 * ugConvertGadgetWidth(32) + 9 * ugConvertWidth(2); }
+
 // Runs the message loop; element handles of the rows are in `elements`.
-int32_t loop(OptionRequest* r, const UreqRequest& request, const UgElementHandle* elements,
-             int32_t* lastClicked) {
+int32_t loop(OperatorState* state, OptionRequest* r, const UreqRequest& request,
+             const UgElementHandle* elements, int32_t* lastClicked) {
   UgMessage message;
   for (;;) {
     if (ugMsgQReceive(&message, kUgWaitForever) != kUgMessageSize) continue;
@@ -37,13 +42,18 @@ int32_t loop(OptionRequest* r, const UreqRequest& request, const UgElementHandle
     if (message.kind != kUgMsgGadget) continue;
     const UgElementHandle element = message.gadget.element;
     if (element == request.okElement) return kOptionConfirmed;
-    if (element == request.cancelElement) return kOptionClosed;
+    if (element == request.cancelElement) return kOptionCancelled;
     for (int32_t i = 0; i < r->rowCount; ++i) {
       if (element != elements[i]) continue;
-      r->rows[i].state = message.gadget.value == 1 ? 1 : 0;
-      if (r->exclusive)
-        for (int32_t j = 0; j < r->rowCount; ++j) r->rows[j].state = j == i ? 1 : 0;
+      if (r->rows[i].kind == kOptionSlider) {
+        r->rows[i].state = message.gadget.value;
+      } else {
+        r->rows[i].state = message.gadget.value == 1 ? 1 : 0;
+        if (r->exclusive)
+          for (int32_t j = 0; j < r->rowCount; ++j) r->rows[j].state = j == i ? 1 : 0;
+      }
       *lastClicked = i + 1;
+      if (r->changed) r->changed(state, i, r->rows[i].state);
     }
   }
 }
@@ -64,8 +74,10 @@ int32_t runOptionRequest(OperatorState* state, OptionRequest* r, int32_t* lastCl
   request.title = text(strings, r->title);
   request.flags = r->flags;
   request.queue = queue;
-  request.width = static_cast<int16_t>(2 * ugConvertWidth(6) + 2 * ugConvertWidth(2) +
-                                       4 * ugConvertGadgetWidth(32) + b);
+  const bool wide = r->layout == kOptionWide;
+  request.width = static_cast<int16_t>(
+      wide ? wideRowWidth() + 2 * ugConvertWidth(6) + b
+           : 2 * ugConvertWidth(6) + 2 * ugConvertWidth(2) + 4 * ugConvertGadgetWidth(32) + b);
   request.height = static_cast<int16_t>((rows - 1) * ugConvertWidth(4) + 2 * ugConvertWidth(6) + rows * h);
   if (ureqCreateRequest(&request) != 0) {
     MO3_ERROR("cannot show a requester");
@@ -85,17 +97,25 @@ int32_t runOptionRequest(OperatorState* state, OptionRequest* r, int32_t* lastCl
               text(strings, r->textLine), kUgBoxTextLine);
     y += h + ugConvertWidth(4);
   }
-  const int32_t x = 3 * ugConvertGadgetWidth(32) + 2 * ugConvertWidth(2) + ugConvertWidth(6) + b;
-  UgElementHandle elements[6] = {};
+  const int32_t x = wide ? ugConvertWidth(6) + b
+                         : 3 * ugConvertGadgetWidth(32) + 2 * ugConvertWidth(2) + ugConvertWidth(6) + b;
+  const int32_t w = wide ? wideRowWidth() : ugConvertGadgetWidth(32);
+  UgElementHandle elements[kOptionMaxRows] = {};
   ext->exclusiveGroup = r->exclusive ? 1 : 0;
   for (int32_t i = 0; i < r->rowCount; ++i, y += h + ugConvertWidth(4)) {
-    ext->label = text(strings, r->rows[i].label);
-    elements[i] = ugAddCheckBox(request.panel, x, y, ugConvertGadgetWidth(32), h, r->rows[i].state,
-                                r->rows[i].flags, ext);
-    ugChangeElement(request.panel, elements[i], kUgAttrShortcut, '1' + i, 0);
+    const OptionRow& row = r->rows[i];
+    ext->label = text(strings, row.label);
+    ext->valueCallback = row.valueCallback;
+    elements[i] = row.kind == kOptionSlider
+                      ? ugAddSlider(request.panel, x, y, w, h, row.minimum, row.maximum,
+                                    std::clamp(row.state, row.minimum, row.maximum), u"%ld",
+                                    nullptr, row.flags, ext)
+                      : ugAddCheckBox(request.panel, x, y, w, h, row.state, row.flags, ext);
+    ugChangeElement(request.panel, elements[i], kUgAttrShortcut,
+                    row.shortcut ? row.shortcut : static_cast<uint32_t>('1' + i), 0);
   }
   ugFreeGadExt(ext);
-  const int32_t outcome = loop(r, request, elements, lastClicked);
+  const int32_t outcome = loop(state, r, request, elements, lastClicked);
   ureqDeleteRequest(&request);
   msgQDelete(queue);
   return outcome;
