@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -42,6 +43,7 @@ class EditorTest : public GuiTest {
     GuiTest::SetUp();
     hostSession().format.width = 720;
     hostSession().format.height = 576;
+    hostSession().scenes = {{0x1001, "Bars", "pattern:bars", 50}};
     useFrame(720, 576, 50);
     Composition& c = testState.composition;
     applyDefaultOptions(&c);
@@ -238,7 +240,7 @@ TEST_F(EditorTest, SnappingOptionsChangeAtOnceAndCancelPutsThemBack) {
       "drag \"Size step across\" 37 0\ndrag \"Angle step\" -200 0\n";
   script(changes + "answer cancel");
   editGridOptions(&testState);
-  EXPECT_EQ(stored(), before);
+  EXPECT_TRUE(stored() == before);
 
   script(changes + "close");
   editGridOptions(&testState);
@@ -253,6 +255,363 @@ TEST_F(EditorTest, SnappingOptionsChangeAtOnceAndCancelPutsThemBack) {
   EXPECT_EQ(c.angleStep, 2);      // the slider's lowest value
   EXPECT_EQ(c.sizeStepY, 10);
   EXPECT_EQ(sizeStepCallback(18), 36);
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+TEST_F(EditorTest, ANewLayerComesFirstAndCurrentWithOneKeyAtTheCentre) {
+  giveHandles();
+  Layer* old = appendLayer(kSourceColour);
+  comp().currentFrame = 17;
+  script("click \"Colour area\"\nanswer ok");
+  ASSERT_TRUE(send(page().addLayerButton));
+  ASSERT_EQ(lstCount(&comp().layers), 2);
+  Layer* layer = layerAt(0);
+  EXPECT_NE(layer, old);
+  EXPECT_EQ(comp().currentLayer, layer);
+  ASSERT_EQ(lstCount(&layer->keyframes), 1);
+  const Keyframe* key = firstKey(layer);
+  EXPECT_EQ(comp().currentKeyframe, key);
+  EXPECT_EQ(comp().currentFrame, layer->startFrame);
+  EXPECT_EQ(key->x, 360);
+  EXPECT_EQ(key->y, 288);
+  EXPECT_EQ(key->width, 240);
+  EXPECT_EQ(key->height, 192);
+  EXPECT_EQ(key->keepAspect, 0);
+  EXPECT_NE(layer->path, nullptr);
+  EXPECT_NE(layer->layerId, old->layerId);
+  EXPECT_EQ(comp().modified, 1);
+  EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(EditorTest, ANewTextLayerIsAsHighAsItsCaption) {
+  giveHandles();
+  script("click Text\nanswer ok");
+  ASSERT_TRUE(send(page().addLayerButton));
+  Layer* layer = comp().currentLayer;
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->sourceType, kSourceText);
+  EXPECT_EQ(layer->captionFitWidth, 0);
+  const Keyframe* key = firstKey(layer);
+  EXPECT_EQ(key->width, 360);
+  Image* caption = makeTextPicture(layer, 360, 1, 720, nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_GT(caption->height, 10);
+  EXPECT_EQ(key->height, evenDown(caption->height));
+  EXPECT_EQ(key->keepAspect, 1);
+  opFreeImage(caption);
+}
+
+TEST_F(EditorTest, NewPictureAndClipLayersTakeTheirSources) {
+  giveHandles();
+  const std::string home = hostSession().kvhome;
+  ASSERT_TRUE(makeMedia(home + "/imagepool/stills/wide.png", "color=c=red:s=400x100"));
+  script("click \"Still image\"\nanswer ok\nanswer media stills/wide.png");
+  ASSERT_TRUE(send(page().addLayerButton));
+  Layer* still = comp().currentLayer;
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(still->imageChosen, 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(still->imageName.bytes + kTxNamePathOffset),
+               "/imagepool/stills/wide.png");
+  // Fitted into a third of the frame with the picture's shape.
+  const Keyframe* key = firstKey(still);
+  EXPECT_EQ(key->width, 240);
+  EXPECT_EQ(key->height, 60);
+
+  // A clip layer is captioned with the clip's name, cut to 200 characters.
+  const std::string longName(250, 'n');
+  hostSession().scenes = {{0x2001, longName, "pattern:bars", 50}};
+  script("click \"Scene clip\"\nanswer ok\nanswer scene 8193");
+  ASSERT_TRUE(send(page().addLayerButton));
+  Layer* clip = layerAt(0);
+  EXPECT_EQ(clip->sourceClipId, 0x2001);
+  EXPECT_EQ(xcslen(clip->captionText), 200u);
+  EXPECT_EQ(clip->captionText[199], u'n');
+  EXPECT_EQ(layerAt(1), still);
+
+  // Refused requesters, or a clip the project lacks, add nothing.
+  const int32_t steps = undoSteps();
+  for (const char* refusal : {"click \"Still image\"\nanswer ok\nanswer cancel",
+                              "click Animation\nanswer ok\nanswer cancel",
+                              "click \"Scene clip\"\nanswer ok\nanswer cancel",
+                              "answer cancel"}) {
+    script(refusal);
+    EXPECT_TRUE(send(page().addLayerButton));
+  }
+  EXPECT_EQ(lstCount(&comp().layers), 2);
+  EXPECT_EQ(undoSteps(), steps);
+  EXPECT_EQ(guiScriptStepsLeft(), 0);
+}
+
+TEST_F(EditorTest, ARefusedSourceLeavesTheOldType) {
+  giveHandles();
+  Layer* layer = appendLayer(kSourceColour);
+  const std::string before = stored();
+  script("answer cancel");  // the media request for a still
+  ASSERT_TRUE(send(page().sourceTypePopup, 1));
+  script("answer cancel");  // the clip requester
+  ASSERT_TRUE(send(page().sourceTypePopup, 0));
+  EXPECT_EQ(guiScriptStepsLeft(), 0);
+  EXPECT_EQ(layer->sourceType, kSourceColour);
+  EXPECT_TRUE(stored() == before);
+  EXPECT_EQ(undoSteps(), 0);
+  EXPECT_EQ(comp().modified, 0);
+
+  // A source the layer had already is taken again without asking; a text has no caption.
+  layer->imageChosen = 1;
+  layer->captionOn = 1;
+  ASSERT_TRUE(send(page().sourceTypePopup, 1));
+  EXPECT_EQ(layer->sourceType, kSourceStill);
+  ASSERT_TRUE(send(page().sourceTypePopup, 4));
+  EXPECT_EQ(layer->sourceType, kSourceText);
+  EXPECT_EQ(layer->captionOn, 0);
+  EXPECT_EQ(undoSteps(), 2);
+}
+
+TEST_F(EditorTest, DeletingTheOnlyLayerLeavesNothingCurrent) {
+  giveHandles();
+  appendLayer(kSourceColour);
+  comp().currentFrame = 12;
+  ASSERT_TRUE(send(page().deleteLayerButton));
+  EXPECT_EQ(lstCount(&comp().layers), 0);
+  EXPECT_EQ(comp().currentLayer, nullptr);
+  EXPECT_EQ(comp().currentKeyframe, nullptr);
+  EXPECT_EQ(comp().currentFrame, 12);
+  // Deleting with nothing left, and copying nothing, do nothing.
+  EXPECT_TRUE(send(page().deleteLayerButton));
+  EXPECT_TRUE(send(page().copyLayerButton));
+  EXPECT_EQ(undoSteps(), 1);
+  ASSERT_TRUE(send(main().undoButton));
+  EXPECT_EQ(lstCount(&comp().layers), 1);
+  EXPECT_EQ(comp().currentLayer, layerAt(0));
+}
+
+TEST_F(EditorTest, UndoBackToAnEmptyCompositionKeepsTheFrame) {
+  giveHandles();
+  comp().currentFrame = 30;
+  script("click \"Colour area\"\nanswer ok");
+  ASSERT_TRUE(send(page().addLayerButton));
+  EXPECT_EQ(comp().currentFrame, 0);
+  comp().currentFrame = 30;
+  ASSERT_TRUE(send(main().undoButton));
+  EXPECT_EQ(lstCount(&comp().layers), 0);
+  EXPECT_EQ(comp().currentLayer, nullptr);
+  EXPECT_EQ(comp().currentFrame, 30);
+  ASSERT_TRUE(send(main().redoButton));
+  EXPECT_EQ(lstCount(&comp().layers), 1);
+  EXPECT_EQ(comp().currentFrame, 0);
+  // With both histories used up the buttons do nothing.
+  ASSERT_TRUE(send(main().redoButton));
+  EXPECT_EQ(redoSteps(), 0);
+}
+
+TEST_F(EditorTest, ACopyFollowsItsLayerWithItsOwnIdAndKeys) {
+  giveHandles();
+  Layer* layer = appendLayer(kSourceColour);
+  Keyframe* second = newKeyframe(comp(), layer);
+  second->frame = 40;
+  second->x = 100;
+  lstAddTail(&layer->keyframes, &second->link);
+  layer->boxValid = 1;
+  Layer* below = appendLayer(kSourceText);
+  ASSERT_TRUE(send(page().copyLayerButton));
+  ASSERT_EQ(lstCount(&comp().layers), 3);
+  Layer* copy = layerAt(1);
+  EXPECT_EQ(layerAt(2), below);
+  EXPECT_EQ(comp().currentLayer, copy);
+  EXPECT_EQ(comp().currentKeyframe, firstKey(copy));
+  EXPECT_NE(copy->layerId, layer->layerId);
+  EXPECT_NE(copy->path, nullptr);
+  EXPECT_NE(copy->path, layer->path);
+  ASSERT_EQ(lstCount(&copy->keyframes), 2);
+  EXPECT_NE(lastKey(copy), second);
+  EXPECT_EQ(lastKey(copy)->x, 100);
+  EXPECT_EQ(lastKey(copy)->frame, 40);
+}
+
+TEST_F(EditorTest, ReorderingLayersIsAnEditThatUndoes) {
+  giveHandles();
+  Layer* a = appendLayer(kSourceColour);
+  Layer* b = appendLayer(kSourceText);
+  Layer* c = appendLayer(kSourceColour);
+  const uint32_t firstId = a->layerId;
+  comp().currentLayer = a;
+  // Already at the front: nothing moves, nothing is remembered.
+  ASSERT_TRUE(send(main().layerUpButton));
+  ASSERT_TRUE(send(main().layerToFrontButton));
+  EXPECT_EQ(undoSteps(), 0);
+  EXPECT_EQ(comp().modified, 0);
+  ASSERT_TRUE(send(main().layerDownButton));
+  EXPECT_EQ(layerAt(0), b);
+  EXPECT_EQ(layerAt(1), a);
+  EXPECT_EQ(comp().modified, 1);
+  EXPECT_EQ(undoSteps(), 1);
+  ASSERT_TRUE(send(main().layerToBackButton));
+  EXPECT_EQ(layerAt(2), a);
+  ASSERT_TRUE(send(main().layerToBackButton));
+  EXPECT_EQ(undoSteps(), 2);
+  comp().currentLayer = c;
+  ASSERT_TRUE(send(main().layerUpButton));
+  EXPECT_EQ(layerAt(0), c);
+  ASSERT_TRUE(send(main().layerToFrontButton));
+  EXPECT_EQ(undoSteps(), 3);
+  ASSERT_TRUE(send(main().undoButton));
+  ASSERT_TRUE(send(main().undoButton));
+  ASSERT_TRUE(send(main().undoButton));
+  EXPECT_EQ(layerAt(0)->layerId, firstId);
+  EXPECT_EQ(layerAt(1)->sourceType, kSourceText);
+}
+
+// ---------------------------------------------------------------------------
+// Navigation and time
+
+TEST_F(EditorTest, LayerAndKeyNavigationSelectsTheNodeAndItsTime) {
+  giveHandles();
+  Layer* a = appendLayer(kSourceColour);
+  Layer* b = appendLayer(kSourceColour);
+  Keyframe* end = newKeyframe(comp(), b);
+  end->frame = 49;
+  end->x = 1000;  // outside the frame: selecting it zooms out
+  lstAddTail(&b->keyframes, &end->link);
+  rebuildLayerPath(&testState, b);
+  ASSERT_TRUE(send(main().lastLayerButton));
+  EXPECT_EQ(comp().currentLayer, b);
+  EXPECT_EQ(comp().currentKeyframe, firstKey(b));
+  ASSERT_TRUE(send(main().nextKeyButton));
+  EXPECT_EQ(comp().currentKeyframe, end);
+  EXPECT_EQ(comp().currentFrame, 49);
+  EXPECT_EQ(testState.editor.zoomedOut, 1);
+  ASSERT_TRUE(send(main().nextKeyButton));  // none after the last
+  EXPECT_EQ(comp().currentKeyframe, end);
+  ASSERT_TRUE(send(main().prevLayerButton));
+  EXPECT_EQ(comp().currentLayer, a);
+  EXPECT_EQ(comp().currentFrame, 0);
+  ASSERT_TRUE(send(main().prevLayerButton));
+  EXPECT_EQ(comp().currentLayer, a);
+  EXPECT_EQ(undoSteps(), 0);
+  EXPECT_EQ(comp().modified, 0);
+}
+
+TEST_F(EditorTest, FrameStepsStopAtTheEffectsEnds) {
+  giveHandles();
+  testState.editor.editorView = 2;
+  Layer* layer = appendLayer(kSourceColour);
+  Keyframe* end = newKeyframe(comp(), layer);
+  end->frame = 49;
+  lstAddTail(&layer->keyframes, &end->link);
+  rebuildLayerPath(&testState, layer);
+  ASSERT_TRUE(send(main().frameBackButton));
+  EXPECT_EQ(comp().currentFrame, 0);
+  comp().currentFrame = 48;
+  ASSERT_TRUE(send(main().frameForwardButton));
+  EXPECT_EQ(comp().currentFrame, 49);
+  EXPECT_EQ(comp().currentKeyframe, end);  // the key at that frame
+  ASSERT_TRUE(send(main().frameForwardButton));
+  EXPECT_EQ(comp().currentFrame, 49);
+  ASSERT_TRUE(send(main().frameBackButton));
+  EXPECT_EQ(comp().currentFrame, 48);
+  EXPECT_EQ(comp().currentKeyframe, firstKey(layer));
+  // The time slider: held while pressed, the key at its frame, let go on release.
+  ASSERT_TRUE(send(main().timeSlider, 0, kUgEventPressed));
+  EXPECT_EQ(testState.editor.timeSliderHeld, 1);
+  ASSERT_TRUE(send(main().timeSlider, 60, kUgEventChanged));
+  EXPECT_EQ(comp().currentFrame, 49);
+  EXPECT_EQ(comp().currentKeyframe, end);
+  ASSERT_TRUE(send(main().timeSlider, 5, kUgEventReleased));
+  EXPECT_EQ(comp().currentFrame, 5);
+  EXPECT_EQ(testState.editor.timeSliderHeld, 0);
+  EXPECT_EQ(comp().modified, 0);
+}
+
+TEST_F(EditorTest, ResetPutsThePageBackAndChangesNothingTwice) {
+  giveHandles();
+  Layer* layer = appendLayer(kSourceColour);
+  Keyframe* key = firstKey(layer);
+  Keyframe* end = newKeyframe(comp(), layer);
+  end->frame = 30;
+  lstAddTail(&layer->keyframes, &end->link);
+  layer->endFrame = 30;
+  layer->startFrame = 0;
+  layer->borderOn = layer->shadowOn = 1;
+  layer->softEdge = 4;
+  key->angle = 45.0;
+  key->extraTurns = 2;
+  for (int32_t tab : {3, 4, 5}) {
+    comp().editMode = tab;
+    ASSERT_TRUE(send(main().resetTabButton));
+    ASSERT_TRUE(send(main().resetTabButton));
+  }
+  EXPECT_EQ(layer->borderOn + layer->shadowOn + layer->softEdge, 0);
+  EXPECT_EQ(layer->endFrame, 49);
+  EXPECT_EQ(end->frame, 49);
+  EXPECT_EQ(key->angle, 0.0);
+  EXPECT_EQ(key->extraTurns, 0u);
+  EXPECT_EQ(undoSteps(), 3);  // one per page: a second reset changes nothing
+  comp().editMode = 2;
+  ASSERT_TRUE(send(main().resetTabButton));
+  EXPECT_EQ(undoSteps(), 3);
+}
+
+TEST_F(EditorTest, AFailedSaveIsReportedWithOneButton) {
+  giveHandles();
+  appendLayer(kSourceColour);
+  std::strcpy(comp().settingsPath, "/no/such/folder/x.mo3");
+  script("answer button 1");
+  ASSERT_TRUE(send(main().saveButton));
+  EXPECT_EQ(guiScriptStepsLeft(), 0);  // the message took the answer
+  std::strcpy(comp().settingsPath, "/programs/montavo3/prefs/saved.mo3");
+  std::filesystem::create_directories(hostSession().kvhome + "/programs/montavo3/prefs");
+  script("answer button 1");
+  ASSERT_TRUE(send(main().saveButton));
+  EXPECT_EQ(guiScriptStepsLeft(), 1);  // saved: no message
+  EXPECT_TRUE(std::filesystem::exists(hostSession().kvhome + "/programs/montavo3/prefs/saved.mo3"));
+  EXPECT_EQ(askArchiveDeleteKind(&testState), 0);  // takes the unused answer
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+struct EditCase {
+  const char* name;
+  std::function<void()> run;
+};
+
+TEST_F(EditorTest, UndoThenRedoReturnsTheStateBeforeTheUndo) {
+  giveHandles();
+  appendLayer(kSourceStill);
+  appendLayer(kSourceColour);
+  comp().backgroundClipId = 0x1001;
+  const EditCase cases[] = {
+      {"add layer", [&] { script("click \"Colour area\"\nanswer ok"); send(page().addLayerButton); }},
+      {"copy layer", [&] { send(page().copyLayerButton); }},
+      {"layer down", [&] { send(main().layerDownButton); }},
+      {"source type", [&] { send(page().sourceTypePopup, 4); }},
+      {"caption on", [&] { send(page().captionOnBox, 1); }},
+      {"caption place", [&] { send(page().captionPositionPopup, 2); }},
+      {"screen blend", [&] { send(page().screenBlendBox, 1); }},
+      {"hide picture", [&] { send(page().hidePictureBox, 1); }},
+      {"layer colour", [&] { script("answer colour 00FF00FF"); send(page().layerSourceButton); }},
+      {"caption text", [&] { script("answer text \"Over the hills\""); send(page().captionTextField); }},
+      {"background colour", [&] { script("answer colour 123456FF"); send(page().backgroundSourceButton); }},
+      {"background type", [&] { send(page().backgroundTypePopup, 0); }},
+      {"background fit", [&] { send(page().backgroundFitPopup, 2); }},
+      {"delete layer", [&] { send(page().deleteLayerButton); }},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = stored();
+    const int32_t steps = undoSteps();
+    c.run();
+    EXPECT_EQ(guiScriptStepsLeft(), 0);
+    const std::string after = stored();
+    EXPECT_TRUE(after != before);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    ASSERT_TRUE(send(main().undoButton));
+    EXPECT_TRUE(stored() == before);
+    ASSERT_TRUE(send(main().redoButton));
+    EXPECT_TRUE(stored() == after);
+  }
 }
 
 }  // namespace

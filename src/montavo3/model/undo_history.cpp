@@ -175,6 +175,11 @@ void dropNewestUndo(OperatorState* state) {
     freeSnapshot(&state->undo.undoHistory, newest);
 }
 
+void dropNewestRedo(OperatorState* state) {
+  if (ListNode* newest = lstLast(&state->undo.redoHistory))
+    freeSnapshot(&state->undo.redoHistory, newest);
+}
+
 int32_t restoreUndo(OperatorState* state) {
   return restoreSnapshot(state, &state->undo.undoHistory);
 }

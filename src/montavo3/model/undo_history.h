@@ -29,6 +29,8 @@ int32_t pushUndo(OperatorState* state);
 int32_t pushRedo(OperatorState* state);
 // Frees the newest undo snapshot: the command that pushed it changed nothing.
 void dropNewestUndo(OperatorState* state);
+// Frees the newest redo snapshot: a redo step that could not be taken.
+void dropNewestRedo(OperatorState* state);
 
 // A change that may turn out to change nothing takes its snapshot first and puts it on
 // the undo history only when it is committed, so that dropping it never costs an older

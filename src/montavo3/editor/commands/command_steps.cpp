@@ -1,0 +1,23 @@
+#include "editor/commands/command_steps.h"
+
+#include "editor/select_key.h"
+#include "montavo3.h"
+#include "preview/preview.h"
+
+void selectNode(OperatorState* state, Layer* layer, Keyframe* node) {
+  Composition& c = state->composition;
+  c.currentLayer = layer;
+  c.currentKeyframe = layer ? node : nullptr;
+  frameFromCurrentKey(state);
+}
+
+void showFrameOnTimeSlider(OperatorState* state) {
+  EditorState& e = state->editor;
+  if (e.editorView != kTimeView || !e.mainPanel) return;
+  ugChangeElement(e.mainPanel, e.gadgets.main.timeSlider, kUgAttrSliderValue,
+                  state->composition.currentFrame, 1);
+}
+
+void showPopupIndex(OperatorState* state, UgElementHandle popup, int32_t index) {
+  if (state->editor.tabPage) ugChangeElement(state->editor.tabPage, popup, kUgAttrPopupIndex, index, 1);
+}
