@@ -3,10 +3,12 @@
 // requesters as a person would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "caption/text_picture.h"
 #include "core/session.h"
@@ -20,13 +22,34 @@
 #include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
+#include "operator.h"
 #include "render/outline.h"
 #include "requesters/option_requesters.h"
 #include "settings/settings_file.h"
+#include "ut/title_style.h"
 #include "support/composition_fixture.h"
 #include "support/gui_fixture.h"
 #include "support/media_files.h"
 #include "support/test_home.h"
+
+// The title library's style copies, as the host makes them, except that a test can
+// make the next one fail as if memory had run out. These definitions take the place
+// of the host library's own for this suite.
+namespace {
+bool failNextStyle = false;
+}  // namespace
+
+UtStyle* utAllocSaveStyle() {
+  if (failNextStyle) {
+    failNextStyle = false;
+    return nullptr;
+  }
+  auto* style = static_cast<UtStyle*>(std::malloc(sizeof(UtStyle)));
+  if (style) writeHostStyle(style);
+  return style;
+}
+
+void utFreeSaveStyle(UtStyle* style) { std::free(style); }
 
 namespace {
 
@@ -567,6 +590,99 @@ TEST_F(EditorTest, AFailedSaveIsReportedWithOneButton) {
   EXPECT_EQ(guiScriptStepsLeft(), 1);  // saved: no message
   EXPECT_TRUE(std::filesystem::exists(hostSession().kvhome + "/programs/montavo3/prefs/saved.mo3"));
   EXPECT_EQ(askArchiveDeleteKind(&testState), 0);  // takes the unused answer
+}
+
+// ---------------------------------------------------------------------------
+// Captions
+
+TEST_F(EditorTest, CaptionTextFontAndStyleComeFromTheHostsRequesters) {
+  giveHandles();
+  Layer* layer = appendLayer(kSourceText);
+  Keyframe* key = firstKey(layer);
+  key->width = 360;
+  key->height = 40;
+  // A text longer than a caption holds is cut at 200 characters; a text layer's key
+  // takes the height of its new text.
+  script("answer text \"" + std::string(250, 'w') + "\"");
+  ASSERT_TRUE(send(page().captionTextField));
+  EXPECT_EQ(xcslen(layer->captionText), 200u);
+  Image* caption = makeTextPicture(layer, 360, 1, 720, nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(key->height, evenDown(caption->height));
+  opFreeImage(caption);
+  EXPECT_EQ(undoSteps(), 1);
+  // Cancelled, or confirmed unchanged: nothing happens.
+  script("answer cancel");
+  ASSERT_TRUE(send(page().captionTextField));
+  script("answer ok");
+  ASSERT_TRUE(send(page().captionTextField));
+  EXPECT_EQ(undoSteps(), 1);
+  EXPECT_EQ(xcslen(layer->captionText), 200u);
+
+  script("answer font \"DejaVu Serif\"");
+  ASSERT_TRUE(send(page().fontButton));
+  EXPECT_TRUE(std::u16string_view(layer->captionFont) == u"DejaVu Serif");
+  script("answer cancel");
+  ASSERT_TRUE(send(page().fontButton));
+  EXPECT_EQ(undoSteps(), 2);
+
+  uint8_t style[kCaptionStyleBytes];
+  std::memcpy(style, layer->captionStyle, sizeof style);
+  script("answer cancel");
+  ASSERT_TRUE(send(page().styleButton));
+  EXPECT_EQ(std::memcmp(style, layer->captionStyle, sizeof style), 0);
+  EXPECT_EQ(undoSteps(), 2);
+  script("answer style FF0000FF 000000FF off");
+  ASSERT_TRUE(send(page().styleButton));
+  EXPECT_NE(std::memcmp(style, layer->captionStyle, sizeof style), 0);
+  EXPECT_EQ(undoSteps(), 3);
+  EXPECT_EQ(guiScriptStepsLeft(), 0);
+
+  // Without a style record to edit, the requester is not shown and nothing changes.
+  std::memcpy(style, layer->captionStyle, sizeof style);
+  failNextStyle = true;
+  script("answer style 00FF00FF 000000FF on");
+  ASSERT_TRUE(send(page().styleButton));
+  EXPECT_EQ(guiScriptStepsLeft(), 1);
+  EXPECT_EQ(std::memcmp(style, layer->captionStyle, sizeof style), 0);
+  EXPECT_EQ(undoSteps(), 3);
+  EXPECT_NE(hostSession().lastLogText.find("no style record"), std::string::npos);
+  EXPECT_EQ(askArchiveDeleteKind(&testState), 0);  // takes the unused answer
+}
+
+TEST_F(EditorTest, TheCaptionSizeSliderSetsTheSizeOrTheWidthPercent) {
+  giveHandles();
+  Layer* layer = appendLayer(kSourceColour);
+  layer->captionFitWidth = 1;
+  send(page().captionSizeSlider, 150, kUgEventReleased);
+  EXPECT_EQ(layer->captionWidthPercent, 150);
+  EXPECT_EQ(layer->captionSize, 350);
+  send(page().captionFitBox, 0);
+  EXPECT_EQ(layer->captionFitWidth, 0);
+  send(page().captionSizeSlider, 480, kUgEventReleased);
+  EXPECT_EQ(layer->captionSize, 480);
+  EXPECT_EQ(layer->captionWidthPercent, 150);
+}
+
+// ---------------------------------------------------------------------------
+// Playing
+
+TEST_F(EditorTest, PlayingLendsTheRenderAnAnimationTableAndTakesItBack) {
+  giveHandles();
+  appendLayer(kSourceColour);
+  appendLayer(kSourceText);
+  hostSession().operatorAction = OperatorAction;
+  hostSession().effect.frames = 50;
+  testState.module.editorOpen = 1;
+  ASSERT_TRUE(send(main().playAllButton));
+  EXPECT_EQ(testState.render.playbackMode, 2);
+  EXPECT_GT(hostSession().previewFramesShown, 0);
+  EXPECT_EQ(testState.render.animHandles, nullptr);
+  ASSERT_TRUE(send(main().playButton));
+  EXPECT_EQ(testState.render.playbackMode, 1);
+  EXPECT_EQ(lstCount(&comp().layers), 2);  // the render worked on the editor's layers
+  testState.module.editorOpen = 0;
+  EXPECT_EQ(comp().modified, 0);
 }
 
 // ---------------------------------------------------------------------------
