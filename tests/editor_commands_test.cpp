@@ -22,6 +22,8 @@
 #include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
+#include "panel/editor_panel.h"
+#include "preview/preview.h"
 #include "operator.h"
 #include "render/outline.h"
 #include "requesters/option_requesters.h"
@@ -260,7 +262,7 @@ TEST_F(EditorTest, SnappingOptionsChangeAtOnceAndCancelPutsThemBack) {
   const std::string before = stored();
   const std::string changes =
       "click \"Position grid\"\nclick \"Angle steps\"\ndrag \"Grid width\" 60 0\n"
-      "drag \"Size step across\" 37 0\ndrag \"Angle step\" -200 0\n";
+      "drag \"Width step\" 37 0\ndrag \"Angle step\" -200 0\n";
   script(changes + "answer cancel");
   editGridOptions(&testState);
   EXPECT_TRUE(stored() == before);
@@ -728,6 +730,49 @@ TEST_F(EditorTest, UndoThenRedoReturnsTheStateBeforeTheUndo) {
     ASSERT_TRUE(send(main().redoButton));
     EXPECT_TRUE(stored() == after);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Screenshots of every option requester over the editor, for a person to look at:
+// editor-screenshots/ below the suite's working folder.
+
+TEST_F(EditorTest, ScreenshotsOfTheRequestersOverTheEditor) {
+  const std::string folder = "editor-screenshots";
+  std::filesystem::create_directories(folder);
+  Layer* text = appendLayer(kSourceText);
+  firstKey(text)->y = 150;
+  appendLayer(kSourceColour);
+  rebuildAllPaths(&testState);
+  ASSERT_EQ(buildEditorPanel(&testState, &request, 1, 0, comp().editMode), 0);
+  refreshPreview(&testState);
+  struct Shot {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Shot shots[] = {
+      {"new-layer", [] { askNewLayerSource(&testState); }},
+      {"archive-save", [] { askArchiveSaveKind(&testState); }},
+      {"archive-delete", [] { askArchiveDeleteKind(&testState); }},
+      {"archive-load", [] { askArchiveLoadKind(&testState); }},
+      {"composition-load", [] { askCompositionLoadMode(&testState); }},
+      {"move-load", [] { askMoveLoadMode(&testState); }},
+      {"path-transform", [] { askPathTransform(&testState); }},
+      {"shorter-effect", [] { askShorterEffect(&testState); }},
+      {"longer-effect", [] { askLongerEffect(&testState); }},
+      {"paste-look", [] { askPasteLook(&testState); }},
+      {"paste-key", [] { askPasteKeyframe(&testState, testState.composition.currentLayer); }},
+      {"snapping", [] { editGridOptions(&testState); }},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    const std::string png = folder + "/" + shot.name + ".png";
+    std::filesystem::remove(png);
+    script("screenshot " + png + "\nanswer ok");
+    shot.ask();
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  }
+  EXPECT_EQ(guiScriptStepsLeft(), 0);
+  removeEditorPanel(&testState);
 }
 
 }  // namespace
