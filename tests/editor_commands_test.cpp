@@ -688,6 +688,56 @@ TEST_F(EditorTest, PlayingLendsTheRenderAnAnimationTableAndTakesItBack) {
 }
 
 // ---------------------------------------------------------------------------
+// Background
+
+TEST_F(EditorTest, BackgroundTypesAskForASourceOnlyWhenTheyHaveNone) {
+  giveHandles();
+  Composition& c = comp();
+  c.backgroundClipId = 0;
+  ASSERT_TRUE(makeMedia(hostSession().kvhome + "/imagepool/stills/sky.png", "color=c=blue:s=1440x576"));
+  // Refused, or an entry the popup does not offer here: the type stays.
+  script("answer cancel");
+  ASSERT_TRUE(send(page().backgroundTypePopup, 1));
+  ASSERT_TRUE(send(page().backgroundTypePopup, 4));  // storyboard video, outside a storyboard
+  ASSERT_TRUE(send(page().backgroundTypePopup, 7));
+  EXPECT_EQ(c.backgroundType, kBackgroundColour);
+  EXPECT_EQ(undoSteps(), 0);
+
+  script("answer media stills/sky.png");
+  ASSERT_TRUE(send(page().backgroundTypePopup, 1));
+  EXPECT_EQ(c.backgroundType, kBackgroundImage);
+  EXPECT_EQ(c.backgroundImageChosen, 1);
+  EXPECT_EQ(c.panX, 360);  // a filling picture twice the frame's width is centred
+  script("answer scene 4097");
+  ASSERT_TRUE(send(page().backgroundTypePopup, 0));
+  EXPECT_EQ(c.backgroundType, kBackgroundClip);
+  EXPECT_EQ(c.backgroundClipId, 0x1001);
+  // Both have their sources now: switching back asks nothing.
+  ASSERT_TRUE(send(page().backgroundTypePopup, 1));
+  ASSERT_TRUE(send(page().backgroundTypePopup, 0));
+  EXPECT_EQ(c.backgroundType, kBackgroundClip);
+  EXPECT_EQ(guiScriptStepsLeft(), 0);
+  EXPECT_EQ(undoSteps(), 4);
+
+  c.storyboardUse = 1;
+  ASSERT_TRUE(send(page().backgroundTypePopup, 4));
+  EXPECT_EQ(c.backgroundType, kBackgroundHostVideo);
+  ASSERT_TRUE(send(page().backgroundSourceButton));  // the host's video has no source to choose
+  EXPECT_EQ(undoSteps(), 5);
+
+  ASSERT_TRUE(send(page().backgroundTypePopup, 1));
+  ASSERT_TRUE(send(page().backgroundFitPopup, 2));
+  EXPECT_EQ(c.backgroundFit, 3);
+  EXPECT_GE(static_cast<int32_t>(c.tileScale), testState.editor.tileScaleMin);
+  EXPECT_LE(static_cast<int32_t>(c.tileScale), testState.editor.tileScaleMax);
+  ASSERT_TRUE(send(page().backgroundFitPopup, 2));  // the fit it has
+  EXPECT_EQ(undoSteps(), 7);
+
+  ASSERT_TRUE(send(page().panButton));
+  EXPECT_EQ(loop.drag.mode, DragMode::panBackground);
+}
+
+// ---------------------------------------------------------------------------
 // Undo and redo
 
 struct EditCase {
