@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@
 #include "support/composition_fixture.h"
 #include "support/gui_fixture.h"
 #include "support/media_files.h"
+#include "support/mo3_command.h"
 #include "support/test_home.h"
 
 // The title library's style copies, as the host makes them, except that a test can
@@ -87,6 +90,7 @@ class EditorTest : public GuiTest {
   }
 
   void TearDown() override {
+    if (testState.editor.mainPanel) removeEditorPanel(&testState);
     clearUndoHistories(&testState);
     resFreeStrings(testState.editor.strings);
     resFreeImages(testState.editor.images);
@@ -742,32 +746,35 @@ TEST_F(EditorTest, BackgroundTypesAskForASourceOnlyWhenTheyHaveNone) {
 
 struct EditCase {
   const char* name;
+  int32_t tab;  // the page whose gadget it uses
   std::function<void()> run;
 };
 
 TEST_F(EditorTest, UndoThenRedoReturnsTheStateBeforeTheUndo) {
-  giveHandles();
   appendLayer(kSourceStill);
   appendLayer(kSourceColour);
   comp().backgroundClipId = 0x1001;
   const EditCase cases[] = {
-      {"add layer", [&] { script("click \"Colour area\"\nanswer ok"); send(page().addLayerButton); }},
-      {"copy layer", [&] { send(page().copyLayerButton); }},
-      {"layer down", [&] { send(main().layerDownButton); }},
-      {"source type", [&] { send(page().sourceTypePopup, 4); }},
-      {"caption on", [&] { send(page().captionOnBox, 1); }},
-      {"caption place", [&] { send(page().captionPositionPopup, 2); }},
-      {"screen blend", [&] { send(page().screenBlendBox, 1); }},
-      {"hide picture", [&] { send(page().hidePictureBox, 1); }},
-      {"layer colour", [&] { script("answer colour 00FF00FF"); send(page().layerSourceButton); }},
-      {"caption text", [&] { script("answer text \"Over the hills\""); send(page().captionTextField); }},
-      {"background colour", [&] { script("answer colour 123456FF"); send(page().backgroundSourceButton); }},
-      {"background type", [&] { send(page().backgroundTypePopup, 0); }},
-      {"background fit", [&] { send(page().backgroundFitPopup, 2); }},
-      {"delete layer", [&] { send(page().deleteLayerButton); }},
+      {"add layer", 2, [&] { script("click \"Colour area\"\nanswer ok"); send(page().addLayerButton); }},
+      {"copy layer", 2, [&] { send(page().copyLayerButton); }},
+      {"layer down", 2, [&] { send(main().layerDownButton); }},
+      {"source type", 2, [&] { send(page().sourceTypePopup, 4); }},
+      {"caption on", 2, [&] { send(page().captionOnBox, 1); }},
+      {"caption place", 2, [&] { send(page().captionPositionPopup, 2); }},
+      {"screen blend", 2, [&] { send(page().screenBlendBox, 1); }},
+      {"hide picture", 2, [&] { send(page().hidePictureBox, 1); }},
+      {"layer colour", 2, [&] { script("answer colour 00FF00FF"); send(page().layerSourceButton); }},
+      {"caption text", 2, [&] { script("answer text \"Over the hills\""); send(page().captionTextField); }},
+      {"background colour", 1, [&] { script("answer colour 123456FF"); send(page().backgroundSourceButton); }},
+      {"background type", 1, [&] { send(page().backgroundTypePopup, 0); }},
+      {"background fit", 1, [&] { send(page().backgroundFitPopup, 2); }},
+      {"delete layer", 2, [&] { send(page().deleteLayerButton); }},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // Undo and redo build the panel again, as the real one is: its handles count.
+    comp().editMode = c.tab;
+    ASSERT_EQ(buildEditorPanel(&testState, &request, 1, 0, c.tab), 0);
     const std::string before = stored();
     const int32_t steps = undoSteps();
     c.run();
@@ -823,6 +830,146 @@ TEST_F(EditorTest, ScreenshotsOfTheRequestersOverTheEditor) {
   }
   EXPECT_EQ(guiScriptStepsLeft(), 0);
   removeEditorPanel(&testState);
+}
+
+// ---------------------------------------------------------------------------
+// Through the editor's own loop: mo3 edit runs a script headless, and mo3 export
+// reads back the composition it saved when it closed.
+
+class EditorScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testFolder();
+    std::ofstream(dir + "/project.json")
+        << R"({"home": "home", "format": {"width": 720, "height": 576},
+               "scenes": [{"id": 4097, "name": "Bars", "source": "pattern:bars", "frames": 50}],
+               "activeScene": 4097, "effect": {"frames": 50}})";
+    ASSERT_TRUE(makeMedia(dir + "/home/imagepool/stills/logo.png", "color=c=red:s=320x240"));
+  }
+
+  // Runs the script in the editor; the exit code, with stderr for the failure message.
+  CommandRun edit(const std::string& steps) {
+    std::ofstream(dir + "/script.txt") << steps << "close\n";
+    return mo3("edit " + dir + "/project.json --headless --script " + dir + "/script.txt");
+  }
+  nlohmann::json exported() {
+    const std::string out = dir + "/exported.json";
+    const std::string command = std::string(MO3_BINARY_PATH) + " export " + dir + "/project.json > " + out;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return nlohmann::json::parse(readFile(out));
+  }
+  static std::string editOk(const CommandRun& r) { return r.code == 0 ? "" : r.err; }
+
+  std::string dir;
+};
+
+const char kTwoLayers[] =
+    "click Layer\n"
+    "click \"Add a layer\"\nclick \"Scene clip\"\nanswer ok\nanswer scene 4097\n"
+    "click \"Add a layer\"\nclick \"Still image\"\nanswer ok\nanswer media stills/logo.png\n"
+    "click \"Show the caption\"\nclick Caption\nanswer text \"Our logo\"\n";
+
+TEST_F(EditorScripts, ATwoLayerPictureInPictureFromAnEmptyComposition) {
+  ASSERT_EQ(editOk(edit(std::string(kTwoLayers) + "click \"Move the layer down\"\n")), "");
+  const nlohmann::json c = exported();
+  ASSERT_EQ(c["layers"].size(), 2u);
+  const nlohmann::json& clip = c["layers"][0];
+  const nlohmann::json& still = c["layers"][1];
+  EXPECT_EQ(clip["sourceType"], 1);
+  EXPECT_EQ(clip["sourceClipId"], 4097);
+  EXPECT_EQ(clip["captionText"], "Bars");
+  EXPECT_EQ(still["sourceType"], 2);
+  EXPECT_EQ(still["imageName"]["path"], "/imagepool/stills/logo.png");
+  EXPECT_EQ(still["captionOn"], 1);
+  EXPECT_EQ(still["captionText"], "Our logo");
+  EXPECT_EQ(c["selectedLayer"], 1);  // the still stayed current as it moved down
+  for (const nlohmann::json& layer : c["layers"]) {
+    ASSERT_EQ(layer["keyframes"].size(), 1u);
+    EXPECT_EQ(layer["keyframes"][0]["x"], 360);
+    EXPECT_EQ(layer["keyframes"][0]["y"], 288);
+  }
+  EXPECT_EQ(still["keyframes"][0]["width"], 240);  // 4:3 inside a third of the frame
+  EXPECT_EQ(still["keyframes"][0]["height"], 180);
+
+  // The render shows the clip over the still: the frame's centre is not the still's red.
+  ASSERT_EQ(mo3("render " + dir + "/project.json -o " + dir + "/frame.yuva --from 0 --to 0").code, 0);
+  const std::string words = readFile(dir + "/frame.yuva");
+  ASSERT_EQ(words.size(), 720u * 576u * 4u);
+  uint32_t centre;
+  std::memcpy(&centre, words.data() + (288 * 720 + 360) * 4, 4);
+  EXPECT_NE(centre & 0xFFFFFF00u, ugRGB2YUV(0xFF0000FFu) & 0xFFFFFF00u);
+}
+
+TEST_F(EditorScripts, RefusedRequestersAndTheOnlyLayerDeleted) {
+  ASSERT_EQ(editOk(edit("click Layer\n"
+                        "click \"Add a layer\"\nanswer cancel\n"
+                        "click \"Add a layer\"\nclick \"Colour area\"\nanswer ok\n"
+                        "click Source\nclick \"Still image\"\nanswer cancel\n"
+                        "click \"Add a layer\"\nclick Text\nanswer ok\n")),
+            "");
+  nlohmann::json c = exported();
+  ASSERT_EQ(c["layers"].size(), 2u);
+  EXPECT_EQ(c["layers"][1]["sourceType"], 4);  // the refused still left the colour area
+  const nlohmann::json& text = c["layers"][0];
+  EXPECT_EQ(text["sourceType"], 5);
+  EXPECT_EQ(text["captionFitWidth"], 0);
+  // As high as its caption, laid out at half the frame's width.
+  Layer* layer = newLayer(testState.composition, kSourceText, nullptr);
+  Image* caption = makeTextPicture(layer, 360, 1, 720, nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(text["keyframes"][0]["width"], 360);
+  EXPECT_EQ(text["keyframes"][0]["height"], evenDown(caption->height));
+  opFreeImage(caption);
+  freeLayerRecord(layer);
+
+  // Deleting both layers leaves nothing selected; undo brings the last one back.
+  ASSERT_EQ(editOk(edit("click Layer\nclick \"Delete the layer\"\nclick \"Delete the layer\"\n")), "");
+  EXPECT_EQ(exported()["layers"].size(), 0u);
+  ASSERT_EQ(editOk(edit("click Undo\n")), "");
+  c = exported();
+  ASSERT_EQ(c["layers"].size(), 0u);  // a new session has no history
+  ASSERT_EQ(editOk(edit("click Layer\nclick \"Add a layer\"\nclick \"Colour area\"\nanswer ok\n"
+                        "click \"Delete the layer\"\nclick Undo\nclick Undo\nclick Redo\n")),
+            "");
+  EXPECT_EQ(exported()["layers"].size(), 1u);
+}
+
+TEST_F(EditorScripts, UndoThenRedoOfTenCommandsGivesTheSameComposition) {
+  const std::string tenCommands =
+      std::string(kTwoLayers) +                             // 1-4: two layers, caption on, text
+      "click \"Copy the layer\"\n"                           // 5
+      "click \"Screen blend\"\n"                             // 6
+      "click \"Hide picture\"\n"                             // 7
+      "click \"Move the layer down\"\n"                      // 8
+      "click Source\nclick \"Colour area\"\n"               // 9
+      "click \"Delete the layer\"\n";                        // 10
+  const std::string undos = [] {
+    std::string u;
+    for (int i = 0; i < 10; ++i) u += "click Undo\n";
+    return u;
+  }();
+  const std::string redos = [] {
+    std::string r;
+    for (int i = 0; i < 10; ++i) r += "click Redo\n";
+    return r;
+  }();
+  ASSERT_EQ(editOk(edit(tenCommands)), "");
+  const nlohmann::json done = exported();
+  ASSERT_EQ(done["layers"].size(), 2u);
+  EXPECT_EQ(done["layers"][0]["captionText"], "Our logo");
+  EXPECT_EQ(done["layers"][1]["sourceType"], 1);
+  std::filesystem::remove_all(dir + "/home/programs");
+  ASSERT_EQ(editOk(edit(tenCommands + undos)), "");
+  EXPECT_EQ(exported()["layers"].size(), 0u);
+  std::filesystem::remove_all(dir + "/home/programs");
+  ASSERT_EQ(editOk(edit(tenCommands + undos + redos)), "");
+  nlohmann::json again = exported();
+  // New layers take new ids; everything else comes back as it was.
+  for (nlohmann::json* c : {&again, const_cast<nlohmann::json*>(&done)}) {
+    c->erase("compositionId");
+    for (nlohmann::json& layer : (*c)["layers"]) layer.erase("layerId");
+  }
+  EXPECT_EQ(again, done);
 }
 
 }  // namespace
