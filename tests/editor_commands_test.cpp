@@ -789,6 +789,43 @@ TEST_F(EditorTest, UndoThenRedoReturnsTheStateBeforeTheUndo) {
   }
 }
 
+TEST_F(EditorTest, ANewEditAfterAnUndoForgetsWhatWasUndone) {
+  giveHandles();
+  appendLayer(kSourceColour);
+  ASSERT_TRUE(send(page().screenBlendBox, 1));
+  ASSERT_TRUE(send(main().undoButton));
+  EXPECT_EQ(redoSteps(), 1);
+  ASSERT_TRUE(send(page().hidePictureBox, 1));
+  EXPECT_EQ(redoSteps(), 0);
+  ASSERT_TRUE(send(main().redoButton));  // nothing to redo: the blend stays off
+  EXPECT_EQ(comp().currentLayer->screenBlend, 0);
+  EXPECT_EQ(comp().currentLayer->showPicture, 0);
+  EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(EditorTest, TheTileScaleSliderShowsTheBackgroundAloneWhileHeld) {
+  giveHandles();
+  Composition& c = comp();
+  c.backgroundColour = ugRGB2YUV(0x203040FFu);
+  Layer* layer = appendLayer(kSourceColour);
+  firstKey(layer)->width = 700;
+  firstKey(layer)->height = 560;
+  testState.editor.tileScaleMin = 25;
+  testState.editor.tileScaleMax = 400;
+  auto centre = [&] { return ugGetVGAScreenAddress()[360 * screenWidth + 640]; };
+  const uint32_t background = ugYUV2ARGB_ColorBoost(c.backgroundColour);
+  ASSERT_TRUE(send(page().tileScaleSlider, 100, kUgEventPressed));
+  EXPECT_EQ(centre(), background);
+  ASSERT_TRUE(send(page().tileScaleSlider, 150, kUgEventChanged));
+  EXPECT_EQ(centre(), background);
+  EXPECT_EQ(c.tileScale, 150u);
+  ASSERT_TRUE(send(page().tileScaleSlider, 900, kUgEventReleased));
+  EXPECT_EQ(c.tileScale, 400u);  // kept inside the picture's range
+  EXPECT_NE(centre(), background);  // the layers are back
+  EXPECT_EQ(undoSteps(), 1);
+  EXPECT_EQ(c.modified, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Screenshots of every option requester over the editor, for a person to look at:
 // editor-screenshots/ below the suite's working folder.

@@ -72,6 +72,8 @@ int32_t beginChange(OperatorState* state, PendingChange* change) {
 
 void commitChange(OperatorState* state, PendingChange* change, uint32_t steps) {
   pushTakenUndo(state, change->snapshot);
+  // A new edit starts a new branch of the history: what was undone cannot come back.
+  clearRedoHistory(state);
   change->snapshot = nullptr;
   state->composition.modified = 1;
   runSteps(state, steps);
@@ -89,6 +91,8 @@ void runSliderProtocol(OperatorState* state, EditorLoop* loop, const UgMessage& 
   const int32_t value = message.gadget.value;
   // The angle slider turns the layer: a boxed layer is outlined turned while it moves.
   const int32_t rotating = message.gadget.element == state->editor.gadgets.page.angleSlider ? 1 : 0;
+  // The tile scale changes only the background, which is shown alone while it is held.
+  const bool backgroundOnly = message.gadget.element == state->editor.gadgets.page.tileScaleSlider;
   PendingChange* held = &loop->sliderChange;
   switch (message.gadget.event) {
     case kUgEventPressed:
@@ -100,6 +104,10 @@ void runSliderProtocol(OperatorState* state, EditorLoop* loop, const UgMessage& 
       if (beginChange(state, held) != 0) return;
       store(state, value);
       loop->sliderValue = value;
+      if (backgroundOnly) {
+        refreshBackgroundPreview(state);
+        return;
+      }
       state->editor.dragUnderlay = composeDragUnderlay(state);
       if (state->editor.dragUnderlay)
         redrawDraggedLayer(state, opCloneImage(state->editor.dragUnderlay, 0), rotating);
@@ -112,7 +120,8 @@ void runSliderProtocol(OperatorState* state, EditorLoop* loop, const UgMessage& 
       if (!held->snapshot) return;
       store(state, value);
       loop->sliderValue = value;
-      redrawHeldSlider(state, rotating);
+      if (backgroundOnly) refreshBackgroundPreview(state);
+      else redrawHeldSlider(state, rotating);
       return;
     case kUgEventReleased:
       if (!isSet(loop->sliderHeld)) {

@@ -209,6 +209,8 @@ bool snapshotMatches(const OperatorState* state, const UndoSnapshot* snapshot) {
   return !n && !m;
 }
 
+void clearRedoHistory(OperatorState* state) { freeHistory(&state->undo.redoHistory); }
+
 void clearUndoHistories(OperatorState* state) {
   freeHistory(&state->undo.undoHistory);
   freeHistory(&state->undo.redoHistory);

@@ -49,5 +49,7 @@ bool snapshotMatches(const OperatorState* state, const UndoSnapshot* snapshot);
 // composition and the history are then unchanged.
 int32_t restoreUndo(OperatorState* state);
 int32_t restoreRedo(OperatorState* state);
+// Frees every snapshot of the redo history.
+void clearRedoHistory(OperatorState* state);
 // Frees every snapshot of both histories.
 void clearUndoHistories(OperatorState* state);
