@@ -18,6 +18,7 @@
 #include "editor/loop_state.h"
 #include "format/records.h"
 #include "format/settings_codec.h"
+#include "gui/elements.h"
 #include "gui/gui_host.h"
 #include "host/res.h"
 #include "key_nodes.h"
@@ -374,13 +375,21 @@ TEST_F(EditorTest, NewPictureAndClipLayersTakeTheirSources) {
 }
 
 TEST_F(EditorTest, ARefusedSourceLeavesTheOldType) {
-  giveHandles();
   Layer* layer = appendLayer(kSourceColour);
+  ASSERT_EQ(buildEditorPanel(&testState, &request, 1, 0, 2), 0);
+  GuiGadget* popup = guiPanelGadget(testState.editor.tabPage, page().sourceTypePopup);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->index, 3);
   const std::string before = stored();
+  // The popup shows the entry chosen (as the toolkit leaves it) until the command ends.
+  popup->index = 1;
   script("answer cancel");  // the media request for a still
   ASSERT_TRUE(send(page().sourceTypePopup, 1));
+  EXPECT_EQ(popup->index, 3);
+  popup->index = 0;
   script("answer cancel");  // the clip requester
   ASSERT_TRUE(send(page().sourceTypePopup, 0));
+  EXPECT_EQ(popup->index, 3);
   EXPECT_EQ(guiScriptStepsLeft(), 0);
   EXPECT_EQ(layer->sourceType, kSourceColour);
   EXPECT_TRUE(stored() == before);

@@ -100,7 +100,6 @@ void typePopup(OperatorState* state, int32_t index) {
   // Whatever happened, the tab shows the stored type (the popup's choice, or the old
   // one when it was refused).
   updateBackgroundTab(state);
-  showPopupIndex(state, state->editor.gadgets.page.backgroundTypePopup, c.backgroundType - 1);
 }
 
 void sourceButton(OperatorState* state) {
@@ -133,7 +132,7 @@ void fitPopup(OperatorState* state, int32_t index) {
   Composition& c = state->composition;
   const int32_t fit = index + 1;
   if (fit < 1 || fit > 3 || fit == c.backgroundFit) {
-    showPopupIndex(state, state->editor.gadgets.page.backgroundFitPopup, c.backgroundFit - 1);
+    updateBackgroundTab(state);
     return;
   }
   PendingChange change;

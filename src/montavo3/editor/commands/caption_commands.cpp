@@ -67,7 +67,7 @@ void editText(OperatorState* state, Layer* layer) {
   if (beginChange(state, &change) != 0) return;
   xcsncpyz(layer->captionText, text, kCaptionTextChars);
   fitTextKey(state, layer);
-  commitChange(state, &change, kRebuildCurrentPath | kUpdatePanel | kRefreshPreview);
+  commitChange(state, &change, kUpdatePanel | kRefreshPreview);
 }
 
 void chooseFont(OperatorState* state, Layer* layer) {
@@ -84,7 +84,7 @@ void chooseFont(OperatorState* state, Layer* layer) {
   if (beginChange(state, &change) != 0) return;
   xcsncpyz(layer->captionFont, font, kCaptionFontChars);
   fitTextKey(state, layer);
-  commitChange(state, &change, kRebuildCurrentPath | kUpdatePanel | kRefreshPreview);
+  commitChange(state, &change, kUpdatePanel | kRefreshPreview);
 }
 
 // The host's style requester edits a copy of the layer's style in a record of its own.
@@ -111,7 +111,7 @@ void chooseStyle(OperatorState* state, Layer* layer) {
     if (beginChange(state, &change) == 0) {
       std::memcpy(layer->captionStyle, style->bytes, sizeof style->bytes);
       fitTextKey(state, layer);
-      commitChange(state, &change, kRebuildCurrentPath | kRefreshPreview);
+      commitChange(state, &change, kRefreshPreview);
     }
   }
   utFreeSaveStyle(style);
@@ -153,7 +153,7 @@ bool runCaptionCommand(OperatorState* state, EditorLoop* loop, const UgMessage& 
   } else if (element == g.captionPositionPopup) {
     const int32_t position = message.gadget.value + 1;
     if (position >= 1 && position <= 5) setWord(state, &layer->captionPosition, position, kSteps);
-    else showPopupIndex(state, element, layer->captionPosition - 1);
+    else updateLayerTab(state);
   } else if (element == g.fontButton) {
     chooseFont(state, layer);
   } else if (element == g.styleButton) {

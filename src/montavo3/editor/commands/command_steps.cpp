@@ -17,7 +17,3 @@ void showFrameOnTimeSlider(OperatorState* state) {
   ugChangeElement(e.mainPanel, e.gadgets.main.timeSlider, kUgAttrSliderValue,
                   state->composition.currentFrame, 1);
 }
-
-void showPopupIndex(OperatorState* state, UgElementHandle popup, int32_t index) {
-  if (state->editor.tabPage) ugChangeElement(state->editor.tabPage, popup, kUgAttrPopupIndex, index, 1);
-}

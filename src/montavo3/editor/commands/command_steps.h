@@ -1,5 +1,5 @@
 // Small steps that several of the panel's commands share: selecting a node and its
-// time, and showing a value on a gadget again without a rebuild.
+// time, the time slider, a check box's state.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,5 @@ struct OperatorState;
 void selectNode(OperatorState* state, Layer* layer, Keyframe* node);
 // In the time view the time slider shows currentFrame.
 void showFrameOnTimeSlider(OperatorState* state);
-// Puts a popup of the tab page back on an index (a refused or failed choice).
-void showPopupIndex(OperatorState* state, UgElementHandle popup, int32_t index);
 // The message's check-box state: 1 set, else 0.
 inline int32_t boxState(const UgMessage& message) { return message.gadget.value == 1 ? 1 : 0; }

@@ -124,8 +124,8 @@ bool setSourceType(OperatorState* state, Layer* layer, int32_t type) {
 void sourceTypePopup(OperatorState* state, Layer* layer, int32_t index) {
   const int32_t type = index + 1;
   if (type != layer->sourceType) setSourceType(state, layer, type);
+  // The popup shows the stored type, the old one when the choice was refused.
   updateLayerTab(state);
-  showPopupIndex(state, state->editor.gadgets.page.sourceTypePopup, layer->sourceType - 1);
 }
 
 // Another source of the present type; a clip keeps the keys' crops.
