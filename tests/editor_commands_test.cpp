@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "editor/commands/commands.h"
 #include "editor/loop_state.h"
+#include "editor/pointer_editing.h"
 #include "format/records.h"
 #include "format/settings_codec.h"
 #include "gui/elements.h"
@@ -748,6 +749,8 @@ TEST_F(EditorTest, BackgroundTypesAskForASourceOnlyWhenTheyHaveNone) {
 
   ASSERT_TRUE(send(page().panButton));
   EXPECT_EQ(loop.drag.mode, DragMode::panBackground);
+  cancelDrag(&testState, &loop);
+  EXPECT_EQ(undoSteps(), 7);
 }
 
 // ---------------------------------------------------------------------------
