@@ -52,6 +52,21 @@ struct PreviewHandles {
   double handleScaleX, handleScaleY;            // its scales
 };
 
+// A layer's look as copy look takes it: the border, shadow, soft-edge and mask fields
+// in the layer's field order.
+struct LookClipboard {
+  int32_t borderOn, borderType;
+  uint32_t borderColour;
+  TxName borderImageName;
+  int32_t borderImageChosen, borderWidth, softEdge, shadowBlur, reservedWord, showPicture;
+  int32_t shadowOn;
+  uint32_t shadowColour;
+  int32_t shadowDirection, shadowDistance, shadowFollowsOpacity;
+  int32_t maskOn;
+  TxName maskName;
+  int32_t maskChosen, screenBlend;
+};
+
 // The editor's own state, from openEditor to closeEditor. The editor's panels, its
 // drag pictures and the gadgets' element handles join it here.
 struct EditorState {
@@ -86,6 +101,11 @@ struct EditorState {
   // 1 once a layer's look (a key) has been copied: pasting it is offered from then on.
   int32_t lookClipboardFull, keyClipboardFull;
   EditorGadgets gadgets;
+  // What copy look and copy key took; the paste buttons work once their flag is 1.
+  LookClipboard lookClipboard;
+  int32_t lookClipboardFull;
+  Keyframe keyClipboard;  // its list link is unused
+  int32_t keyClipboardFull;
 };
 
 // The state of one render, from its preparation (action 1) to its end (action 2),

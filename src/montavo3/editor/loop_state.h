@@ -17,6 +17,7 @@ struct EditorLoop {
   int32_t sliderHeld;       // 1 while a gadget slider of the control panel is pressed
   int32_t sliderValue;      // the value stored at the slider's last event
   PendingChange sliderChange;  // the held slider's snapshot, taken at the press
+  int32_t sliderStartFrame, sliderEndFrame;  // the layer's range at a range slider's press
   int32_t leave;            // 1: the loop ends after the current message
   int32_t timePanelFrame;   // the frame that was current when the time panel opened
   DragSession drag;         // the active drag mode and what it saved

@@ -36,7 +36,8 @@ constexpr int32_t kInsertBefore = 1;  // any other `where` inserts after the nod
 // path is rebuilt. A result other than kInsertKeyDone leaves keys and history as they were.
 int32_t insertKey(OperatorState* state, Layer* layer, Keyframe* node, int32_t where);
 // Puts the first node on startFrame and the last on endFrame and removes the timed
-// keys outside that range; a removed current key hands the selection to its predecessor.
+// keys between them that do not lie strictly inside that range; a removed current key
+// hands the selection to its predecessor.
 void trimKeysToRange(Composition* composition, Layer* layer);
 // Adds the offsets to every node's position.
 void moveAllKeys(Layer* layer, int32_t dx, int32_t dy);
