@@ -2,14 +2,17 @@
 // calls them with a gadget message, the requesters they open answered by script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/commands/commands.h"
 #include "editor/loop_state.h"
+#include "format/settings_codec.h"
 #include "gui/gui_host.h"
 #include "host/res.h"
 #include "key_nodes.h"
+#include "lifecycle/host_facts.h"
 #include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
@@ -513,6 +516,88 @@ TEST_F(TabCommands, BoxesOfTheLookTab) {
   expectScriptDone();
   EXPECT_EQ(layer->maskOn, 0);
   EXPECT_EQ(undoSteps(), 6);
+}
+
+// The archive button: what to do, then what kind, then (for loads) how, then the file.
+TEST_F(TabCommands, ArchivesSavedLoadedInEveryModeAndDeleted) {
+  namespace fs = std::filesystem;
+  applyDefaultOptions(&testState.composition);
+  ASSERT_EQ(createOperatorDirs(&testState), 0);
+  const std::string archives = testState.home + "/programs/montavo3/archives/";
+  Composition& c = testState.composition;
+  Layer* a = layerWithKeys(kSourceColour, 0, 99, {0, 99});
+  layerWithKeys(kSourceColour, 20, 80, {20, 50, 80});
+  lastKey(a)->x = 600;
+  select(a, 0);
+  auto layers = [&] { return lstCount(&c.layers); };
+  auto archive = [&](const std::string& steps) {
+    answer(steps);
+    send(g.archiveButton);
+    expectScriptDone();
+  };
+
+  archive("answer archive save\nclick \"OK\"\nanswer file pair\n");
+  EXPECT_TRUE(fs::exists(archives + "comp/pair.moc"));
+  archive("answer archive save\nclick \"The current layer's motion\"\nclick \"OK\"\nanswer file swing\n");
+  EXPECT_TRUE(fs::exists(archives + "move/swing.mom"));
+  EXPECT_EQ(c.modified, 0);
+  // A name that cannot be an archive is refused with a message, and nothing is written.
+  archive("answer archive save\nclick \"OK\"\nanswer file a..b\nanswer ok\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(archives + "comp"), fs::directory_iterator()), 1);
+
+  const std::string load = "answer archive load\nclick \"OK\"\n";
+  archive(load + "click \"Add its layers\"\nclick \"OK\"\nanswer file pair\n");
+  EXPECT_EQ(layers(), 4);
+  EXPECT_EQ(c.modified, 1);
+  EXPECT_EQ(c.currentLayer, asLayer(lstFirst(&c.layers)));
+  archive(load + "click \"OK\"\nanswer file pair\n");  // replace, the preselected mode
+  ASSERT_EQ(layers(), 2);
+  EXPECT_EQ(keyFrames(asLayer(lstLast(&c.layers))), (std::vector<int32_t>{20, 50, 80}));
+
+  // Three layers take the motions of the archive's two in turn once the user says yes.
+  layerWithKeys(kSourceColour, 0, 49, {0, 49});
+  archive(load + "click \"Apply its motion to the layers\"\nclick \"OK\"\nanswer file pair\nanswer button 1\n");
+  ASSERT_EQ(layers(), 3);
+  EXPECT_EQ(lastKey(asLayer(lstLast(&c.layers)))->x, 600);
+  EXPECT_EQ(keyFrames(asLayer(lstLast(&c.layers))), (std::vector<int32_t>{0, 49}));
+
+  const std::string moveLoad = "answer archive load\nclick \"A motion\"\nclick \"OK\"\n";
+  archive(moveLoad + "click \"OK\"\nanswer file swing\n");  // as a new layer
+  ASSERT_EQ(layers(), 4);
+  EXPECT_EQ(c.currentLayer, asLayer(lstLast(&c.layers)));
+  EXPECT_EQ(c.currentLayer->endFrame, 99);
+  select(asLayer(lstGetNth(&c.layers, 2)), 0);
+  archive(moveLoad + "click \"Apply to the current layer\"\nclick \"OK\"\nanswer file swing\n");
+  EXPECT_EQ(c.currentLayer->startFrame, 20);
+  EXPECT_EQ(lastKey(c.currentLayer)->x, 600);
+
+  archive("answer archive delete\nclick \"OK\"\nanswer file pair\n");
+  archive("answer archive delete\nclick \"A motion\"\nclick \"OK\"\nanswer file swing\n");
+  EXPECT_FALSE(fs::exists(archives + "comp/pair.moc"));
+  EXPECT_FALSE(fs::exists(archives + "move/swing.mom"));
+  // Cancelled at the first question: nothing at all.
+  const int32_t steps = undoSteps();
+  archive("answer cancel\n");
+  EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(TabCommands, SnappingOptionsKeptOnOkAndPutBackOnCancel) {
+  Composition& c = testState.composition;
+  applyDefaultOptions(&c);
+  const int16_t stepX = c.gridStepX;
+  answer("click \"Position grid\"\nclick \"Angle steps\"\ndrag \"Grid width\" 60 0\nclick \"Cancel\"\n");
+  send(g.optionsButton);
+  expectScriptDone();
+  EXPECT_EQ(c.gridOn, 0);
+  EXPECT_EQ(c.angleSnapOn, 0);
+  EXPECT_EQ(c.gridStepX, stepX);
+  answer("click \"Position grid\"\ndrag \"Size step across\" 60 0\nclick \"OK\"\n");
+  send(g.optionsButton);
+  expectScriptDone();
+  EXPECT_EQ(c.gridOn, 1);
+  EXPECT_GT(c.sizeStepX, 10);
+  EXPECT_EQ(c.sizeStepX % 2, 0);
+  EXPECT_EQ(c.modified, 0);
 }
 
 }  // namespace
