@@ -101,11 +101,9 @@ struct EditorState {
   // 1 once a layer's look (a key) has been copied: pasting it is offered from then on.
   int32_t lookClipboardFull, keyClipboardFull;
   EditorGadgets gadgets;
-  // What copy look and copy key took; the paste buttons work once their flag is 1.
+  // What copy look and copy key took.
   LookClipboard lookClipboard;
-  int32_t lookClipboardFull;
   Keyframe keyClipboard;  // its list link is unused
-  int32_t keyClipboardFull;
 };
 
 // The state of one render, from its preparation (action 1) to its end (action 2),
