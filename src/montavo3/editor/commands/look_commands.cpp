@@ -1,14 +1,14 @@
 // The look tab: border, shadow, mask and soft edge of the current layer, and copying a
 // look from one layer to another.
 #include <algorithm>
+#include <iterator>
 
 #include "editor/change.h"
 #include "editor/commands/commands.h"
-#include "editor/host_requests.h"
 #include "editor/commands/layer_edit.h"
+#include "editor/host_requests.h"
 #include "host/ureq.h"
 #include "montavo3.h"
-#include "panel/updaters.h"
 #include "requesters/option_requesters.h"
 
 namespace {

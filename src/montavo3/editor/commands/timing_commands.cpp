@@ -15,7 +15,6 @@
 #include "model/key_ops.h"
 #include "model/path_edits.h"
 #include "montavo3.h"
-#include "panel/updaters.h"
 #include "requesters/option_requesters.h"
 
 namespace {
