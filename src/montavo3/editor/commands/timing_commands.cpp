@@ -87,8 +87,13 @@ void runRangeSlider(OperatorState* state, EditorLoop* loop, const UgMessage& mes
     showRange(state);
     return;
   }
-  const bool moved = l->startFrame != start || l->endFrame != end;
-  if (event != kUgEventReleased && (event != kUgEventChanged || held || !moved)) return;
+  // Committed by a release after a press, or by a single step: the keys follow when
+  // the range is not what it was before.
+  const bool committed = event == kUgEventReleased || (event == kUgEventChanged && !held);
+  const bool pressed = event == kUgEventReleased && held;
+  const int32_t startBefore = pressed ? loop->sliderStartFrame : start;
+  const int32_t endBefore = pressed ? loop->sliderEndFrame : end;
+  if (!committed || (l->startFrame == startBefore && l->endFrame == endBefore)) return;
   trimKeysToRange(&state->composition, l);
   showViewChange(state, kRebuildCurrentPath);
   followCurrentNode(state);
