@@ -136,7 +136,14 @@ TEST_F(TabCommands, StartSliderPushesTheEndAndACancelRestoresBoth) {
   EXPECT_EQ(undoSteps(), 0);
   EXPECT_EQ(testState.composition.modified, 0);
 
-  slide(g.startFrameSlider, {30, 60});
+  // While the knob is held the keys and the path's tables stay as they were.
+  const int32_t fields = layer->path->fieldsWritten;
+  send(g.startFrameSlider, 30, kUgEventPressed);
+  send(g.startFrameSlider, 60, kUgEventChanged);
+  EXPECT_EQ(layer->endFrame, 61);
+  EXPECT_EQ(keyFrames(layer), (std::vector<int32_t>{10, 25, 40}));
+  EXPECT_EQ(layer->path->fieldsWritten, fields);
+  send(g.startFrameSlider, 60, kUgEventReleased);
   EXPECT_EQ(layer->startFrame, 60);
   EXPECT_EQ(layer->endFrame, 61);
   // Committed: the keys follow the range, the middle one is gone with it.
@@ -591,12 +598,11 @@ TEST_F(TabCommands, SnappingOptionsKeptOnOkAndPutBackOnCancel) {
   EXPECT_EQ(c.gridOn, 0);
   EXPECT_EQ(c.angleSnapOn, 0);
   EXPECT_EQ(c.gridStepX, stepX);
-  answer("click \"Position grid\"\ndrag \"Size step across\" 60 0\nclick \"OK\"\n");
+  answer("click \"Position grid\"\ndrag \"Grid width\" 60 0\nclick \"OK\"\n");
   send(g.optionsButton);
   expectScriptDone();
   EXPECT_EQ(c.gridOn, 1);
-  EXPECT_GT(c.sizeStepX, 10);
-  EXPECT_EQ(c.sizeStepX % 2, 0);
+  EXPECT_GT(c.gridStepX, stepX);
   EXPECT_EQ(c.modified, 0);
 }
 
