@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -357,6 +358,67 @@ TEST_F(TabScripts, ScreenshotsOfTheTabs) {
     import(composition);  // each shot starts on the first key
     edit("click \"" + tab + "\"\nclick 1440 480\nscreenshot " + png + "\n");  // the key at 480, 160
     EXPECT_GT(fs::file_size(png), 10000u);
+  }
+}
+
+// The example script builds the demo composition in the editor from nothing. What it
+// stores is the demo's composition field by field, but for what the editor cannot give:
+// an opacity between two percent steps, a height a kept aspect does not allow, the text
+// layer that keeps no aspect, and path points, which hold only a place.
+TEST(EditorDemoExample, BuildsTheDemoComposition) {
+  const std::string dir = testFolder() + "/demo";
+  fs::create_directories(dir);
+  fs::copy_file(std::string(MO3_SOURCE_DIR) + "/examples/demo/project.json", dir + "/project.json");
+  ASSERT_EQ(std::system(("bash " + std::string(MO3_SOURCE_DIR) + "/scripts/demo-media " + dir).c_str()), 0);
+  const std::string project = dir + "/project.json";
+  CommandRun r = mo3("edit " + project + " --headless --script " + MO3_SOURCE_DIR +
+                     "/examples/editor-demo/build-demo.txt");
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = mo3("export " + project);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json built = json::parse(r.out);
+  r = mo3("import " + project + " " + MO3_SOURCE_DIR + "/examples/demo/composition.json");
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = mo3("export " + project);
+  ASSERT_EQ(r.code, 0) << r.err;
+  json demo = json::parse(r.out);
+
+  // What the editor gives instead: layer, key, field, value.
+  struct Instead {
+    int layer, key;
+    const char* field;
+    json value;
+  };
+  const Instead instead[] = {
+      {0, 0, "keepAspect", 0}, {0, 1, "keepAspect", 0}, {0, 2, "keepAspect", 0},
+      {2, 1, "height", 314},   {5, 1, "opacity", 79},
+  };
+  for (const Instead& i : instead) demo["layers"][i.layer]["keyframes"][i.key][i.field] = i.value;
+
+  const std::set<std::string> identities = {"compositionId", "layerId", "selectedLayer", "selectedKey", "editMode"};
+  auto expectSame = [](const json& got, const std::string& name, const json& want, const std::string& where) {
+    EXPECT_EQ(got.value(name, json()), want) << where << name;
+  };
+  for (const auto& [name, value] : demo.items()) {
+    if (name != "layers" && !identities.count(name)) expectSame(built, name, value, "");
+  }
+  ASSERT_EQ(built["layers"].size(), demo["layers"].size());
+  for (size_t l = 0; l < demo["layers"].size(); ++l) {
+    const json& want = demo["layers"][l];
+    const json& got = built["layers"][l];
+    const std::string where = "layer " + std::to_string(l) + " ";
+    for (const auto& [name, value] : want.items()) {
+      if (name != "keyframes" && !identities.count(name)) expectSame(got, name, value, where);
+    }
+    ASSERT_EQ(got["keyframes"].size(), want["keyframes"].size()) << "layer " << l;
+    for (size_t k = 0; k < want["keyframes"].size(); ++k) {
+      const json& wantKey = want["keyframes"][k];
+      const bool pathPoint = wantKey["kind"] == 2;
+      for (const auto& [name, value] : wantKey.items()) {
+        if (!pathPoint || name == "kind" || name == "x" || name == "y")
+          expectSame(got["keyframes"][k], name, value, where + "key " + std::to_string(k) + " ");
+      }
+    }
   }
 }
 
