@@ -3,6 +3,7 @@
 #include "editor/commands/layer_edit.h"
 #include "editor/commands/timing_keys.h"
 #include "editor/host_requests.h"
+#include "editor/select_key.h"
 #include "host/res.h"
 #include "host/ureq.h"
 #include "key_nodes.h"
@@ -89,6 +90,6 @@ void deleteKeyCommand(OperatorState* state) {
         return heir != nullptr;
       }))
     return;
-  followCurrentNode(state);
+  frameFromCurrentKey(state);
   showViewChange(state, kUpdatePanel | kRefreshPreview);
 }

@@ -8,7 +8,6 @@
 #include "composition.h"
 #include "editor/change.h"
 #include "montavo3.h"
-#include "splpath.h"
 
 // The bytes of a layer and its current key, to tell whether an edit changed them.
 struct LayerBytes {
@@ -64,12 +63,4 @@ bool editCurrentPath(OperatorState* state, uint32_t steps, Edit edit) {
   }
   commitChange(state, &change, steps);
   return true;
-}
-
-// currentFrame on the current node: a timed key's frame, a path point's place in time
-// on the layer's path.
-inline void followCurrentNode(OperatorState* state) {
-  Composition& c = state->composition;
-  if (c.currentLayer && c.currentKeyframe)
-    c.currentFrame = pathPointFrame(c.currentLayer, c.currentKeyframe);
 }

@@ -8,6 +8,7 @@
 #include "editor/commands/layer_edit.h"
 #include "editor/commands/timing_keys.h"
 #include "editor/loop_state.h"
+#include "editor/select_key.h"
 #include "editor/pointer_editing.h"
 #include "host/res.h"
 #include "host/ureq.h"
@@ -96,7 +97,7 @@ void runRangeSlider(OperatorState* state, EditorLoop* loop, const UgMessage& mes
   if (!committed || (l->startFrame == startBefore && l->endFrame == endBefore)) return;
   trimKeysToRange(&state->composition, l);
   showViewChange(state, kRebuildCurrentPath);
-  followCurrentNode(state);
+  frameFromCurrentKey(state);
   showViewChange(state, kUpdatePanel | kRefreshPreview);
 }
 
@@ -124,7 +125,7 @@ void runPathTools(OperatorState* state) {
       return;
   }
   if (!changed) return;
-  followCurrentNode(state);
+  frameFromCurrentKey(state);
   showViewChange(state, kUpdatePanel | kRefreshPreview);
 }
 
