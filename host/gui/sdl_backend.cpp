@@ -149,6 +149,34 @@ void translate(const SDL_Event& e) {
   guiHandleInput(in);
 }
 
+// Input that can make a message, and so open a requester or close one. The events
+// behind it stay in SDL's queue until the next pump: by then the program has taken
+// the message, and what was typed while a requester opened reaches the requester,
+// not the panel beneath it.
+bool decisive(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return true;
+    default: return false;
+  }
+}
+
+// Translates one event and says whether it was decisive. The text a key press typed
+// arrives as the event right behind it and goes with it, to the same request.
+bool handle(const SDL_Event& e) {
+  translate(e);
+  SDL_Event next;
+  if (e.type == SDL_KEYDOWN && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+      next.type == SDL_TEXTINPUT && SDL_PollEvent(&next))
+    translate(next);
+  return decisive(e);
+}
+
 bool pump(int32_t waitMs) {
   SDL_Event e;
   bool handled = false;
@@ -156,8 +184,8 @@ bool pump(int32_t waitMs) {
     const uint64_t start = SDL_GetTicks64();
     while (!handled) {
       if (SDL_WaitEventTimeout(&e, 150)) {
-        translate(e);
         handled = true;
+        if (handle(e)) return true;
       } else {
         guiTooltipTick();
       }
@@ -165,8 +193,8 @@ bool pump(int32_t waitMs) {
     }
   }
   while (SDL_PollEvent(&e)) {
-    translate(e);
     handled = true;
+    if (handle(e)) break;
   }
   return handled;
 }

@@ -11,5 +11,7 @@ int32_t readWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 // Writes the bytes to a new file in the same folder, flushes it to disk and renames
 // it over `path`, so that a failure leaves the previous file as it was. A new file is
 // readable and writable by its owner; a replaced one keeps its permissions, and a
-// write-protected one is not replaced. 0, or -1 (logged).
-int32_t replaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// write-protected one is not replaced. 0, or -1 (logged) with the cause in `reason`
+// when one is given, in words for the user.
+int32_t replaceFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string* reason = nullptr);

@@ -26,17 +26,21 @@ int32_t readWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return 0;
 }
 
-int32_t replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+int32_t replaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason) {
+  std::string unused;
+  if (!reason) reason = &unused;
   struct stat old {};
   const bool exists = stat(path.c_str(), &old) == 0;
   if (exists && access(path.c_str(), W_OK) != 0) {
+    *reason = "the file is write-protected";
     MO3_ERROR("%s is write-protected; not replaced", path.c_str());
     return -1;
   }
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    MO3_ERROR("cannot create a file beside %s: %s", path.c_str(), std::strerror(errno));
+    *reason = std::strerror(errno);
+    MO3_ERROR("cannot create a file beside %s: %s", path.c_str(), reason->c_str());
     return -1;
   }
   bool ok = !exists || fchmod(fd, old.st_mode & 07777) == 0;
@@ -49,7 +53,8 @@ int32_t replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) 
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    MO3_ERROR("cannot write %s: %s", path.c_str(), std::strerror(errno));
+    *reason = std::strerror(errno);
+    MO3_ERROR("cannot write %s: %s", path.c_str(), reason->c_str());
     unlink(temp.c_str());
     return -1;
   }

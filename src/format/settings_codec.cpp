@@ -145,8 +145,7 @@ void storeSelectionPositions(Composition* c) {
   else c->selectedKey = positionOf(c->currentLayer->keyframes, c->currentKeyframe);
 }
 
-int32_t readSettingsFile(Composition* c) {
-  const std::string path = settingsFilePath(*c);
+int32_t readSettingsFileFrom(Composition* c, const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!path.empty() && readWholeFile(path, &bytes) == 0) {
     // The defaults keep these three as they were before reading, so a read that
@@ -160,11 +159,17 @@ int32_t readSettingsFile(Composition* c) {
     c->backgroundAnimName = animName;
   }
   applyDefaultOptions(c);
+  return -1;
+}
+
+int32_t readSettingsFile(Composition* c) {
+  readSettingsFileFrom(c, settingsFilePath(*c));
   return 0;
 }
 
-int32_t writeSettingsFile(Composition* c, const std::string& path) {
+int32_t writeSettingsFile(Composition* c, const std::string& path, std::string* reason) {
   if (path.empty()) {
+    if (reason) *reason = "this effect has no settings file";
     MO3_ERROR("no settings file to write");
     return -1;
   }
@@ -179,11 +184,15 @@ int32_t writeSettingsFile(Composition* c, const std::string& path) {
     for (ListNode* k = lstFirst(&layer->keyframes); k; k = lstNext(k))
       writeFields(keyFields(), k, &out);
   }
-  return replaceFile(path, out.bytes);
+  return replaceFile(path, out.bytes, reason);
 }
 
-int32_t saveSettingsFile(Composition* c) {
+int32_t saveSettingsFileAs(Composition* c, const std::string& path, std::string* reason) {
   c->storedEffectFrames = c->effectFrames;
   storeSelectionPositions(c);
-  return writeSettingsFile(c, settingsFilePath(*c));
+  return writeSettingsFile(c, path, reason);
+}
+
+int32_t saveSettingsFile(Composition* c, std::string* reason) {
+  return saveSettingsFileAs(c, settingsFilePath(*c), reason);
 }

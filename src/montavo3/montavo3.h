@@ -104,6 +104,10 @@ struct EditorState {
   // What copy look and copy key took.
   LookClipboard lookClipboard;
   Keyframe keyClipboard;  // its list link is unused
+  // The recovery file (editor/recovery.h): when it was last written, in milliseconds
+  // of the editor's clock (0: not yet), and 1 while a committed change waits for it.
+  int64_t recoveryWrittenAt;
+  int32_t recoveryPending;
 };
 
 // The state of one render, from its preparation (action 1) to its end (action 2),

@@ -1,12 +1,12 @@
 // Action 4: the editor around the host's screen switch.
 #include "editor/editor_loop.h"
 #include "entry/actions.h"
+#include "entry/save_on_close.h"
 #include "host/main.h"
 #include "host/parser.h"
 #include "lifecycle/lifecycle.h"
 #include "montavo3.h"
 #include "operator_log.h"
-#include "settings/settings_file.h"
 
 int32_t editAction(OperatorState* state, const OperatorContext* context) {
   int32_t screen = 0;
@@ -30,7 +30,7 @@ int32_t editAction(OperatorState* state, const OperatorContext* context) {
       state->module.editorOpen = 0;
       if (state->composition.modified == 0)
         mainDontInvalidateOperatorAfterOpactionGadgetupWithButton();
-      saveSettings(state);
+      result = saveOnClose(state);
       closeEditor(state);
     }
   }

@@ -1,4 +1,5 @@
 // Opening the editor and tearing it down again.
+#include "editor/recovery.h"
 #include "host/msgq.h"
 #include "host/op.h"
 #include "host/res.h"
@@ -81,6 +82,7 @@ int32_t openEditor(OperatorState* state, const OperatorContext* context) {
     return -1;
   }
   loadSettings(state);
+  offerRecovery(state);
   checkSources(state);
   adaptToEffectLength(state);
 

@@ -9,4 +9,6 @@ int32_t loadSettings(OperatorState* state) {
   return readSettingsFile(&state->composition);
 }
 
-int32_t saveSettings(OperatorState* state) { return saveSettingsFile(&state->composition); }
+int32_t saveSettings(OperatorState* state, std::string* reason) {
+  return saveSettingsFile(&state->composition, reason);
+}
