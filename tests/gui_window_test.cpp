@@ -127,6 +127,50 @@ TEST_F(Window, TheVirtualPointerHidesThePointerAndReadsMotionAsOffsets) {
   EXPECT_EQ(showCursor(SDL_QUERY), SDL_ENABLE);
 }
 
+// A click that opens a requester, with Escape typed before the requester is up: the
+// key waits in SDL's queue until the requester reads its input, and the key after
+// the requester has gone reaches the panel again.
+TEST_F(Window, KeysTypedWhileARequesterOpensReachTheRequester) {
+  UgPanel* panel = ugCreatePanel(screen, 20, 20, 300, 100, kUgPanelOverlay, kUgPanelOverlay2);
+  const UgElementHandle button = ugAddTextButton(panel, 10, 10, 120, 40, u"Ask", 0, nullptr);
+  // The pointer is placed headless-style first: the motion's scaling is not at issue.
+  const GuiRect r = guiGadgetScreenRect(guiGadget(button));
+  guiState().pointerX = r.x + r.w / 2;
+  guiState().pointerY = r.y + r.h / 2;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 1;
+  pushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  pushEvent(&e);
+  for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN}) {
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    pushEvent(&e);
+    e.type = SDL_KEYUP;
+    pushEvent(&e);
+  }
+
+  UgMessage m = next();
+  ASSERT_EQ(m.kind, kUgMsgGadget);
+  ASSERT_EQ(m.gadget.element, button);
+  MsgQInfo info{};
+  ASSERT_EQ(msgQInfoGet(queue, &info), 0);
+  ASSERT_EQ(info.messagesWaiting, 0) << "the keys typed after the click went to the panel";
+
+  UreqTextRecord question{};
+  question.title = u"Question";
+  question.text = u"Go on?";
+  question.flags = kUreqTextTwoButtons;
+  ASSERT_EQ(ureqTextRequest(&question), 0);
+  EXPECT_EQ(question.answer, 2);  // Escape cancelled it
+  m = next();
+  EXPECT_EQ(m.kind, kUgMsgKey);
+  EXPECT_EQ(m.key.code, kUgKeyConfirm);
+}
+
 TEST_F(Window, ClosingTheWindowGoesBackToHeadless) {
   guiCloseWindow();
   EXPECT_FALSE(guiWindowOpen());
