@@ -327,6 +327,10 @@ TEST_F(Mo3BadInput, LimitsAreCheckedWhenAFileIsReadWithOneLine) {
        "line 1: 99999999999 is beyond the positions a script can give (-65535 to 65535)"},
       {"drag of no moves", {}, "edit --headless --script " + dir + "/moves.txt " + project, 2,
        "line 1: moves of a drag (1 to 10000)"},
+      {"screen too small", {}, "edit --headless --screen 300x200 " + project, 2,
+       "a screen size WxH from 320x200 to 8192x8192"},
+      {"screen not a size", {}, "edit --headless --screen 1920 " + project, 2,
+       "a screen size WxH from 320x200 to 8192x8192"},
   });
 }
 

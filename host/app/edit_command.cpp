@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <regex>
 
+#include "core/session.h"
 #include "gui/gui_host.h"
 #include "json_fields.h"
 #include "module.h"
@@ -15,7 +17,21 @@ CLI::App* addEditCommand(CLI::App& app, EditOptions* options) {
   c->add_flag("--headless", options->headless, "no window: input from --script only");
   c->add_option("--script", options->script, "script of input steps (headless)");
   c->add_option("--screenshot", options->screenshot, "write the screen as PNG at the end");
+  c->add_option("--screen", options->screen,
+                "screen size WxH (default: the project's preview size in a window, 1920x1080 headless)")
+      ->check([](const std::string& text) {
+        int32_t w = 0, h = 0;
+        return screenSize(text, &w, &h) ? std::string() : "a screen size WxH from 320x200 to 8192x8192";
+      });
   return c;
+}
+
+bool screenSize(const std::string& text, int32_t* width, int32_t* height) {
+  std::smatch m;
+  if (!std::regex_match(text, m, std::regex("([0-9]{3,4})x([0-9]{3,4})"))) return false;
+  *width = std::stoi(m[1]);
+  *height = std::stoi(m[2]);
+  return *width >= 320 && *height >= 200 && *width <= 8192 && *height <= 8192;
 }
 
 int runEdit(const EditOptions& options) {
@@ -30,6 +46,15 @@ int runEdit(const EditOptions& options) {
   if (!loadOperatorModule(options.module.empty() ? defaultModulePath() : options.module, &module, &error)) {
     std::fprintf(stderr, "mo3: %s\n", error.c_str());
     return 1;
+  }
+  // The window shows the preview at the host's preview size; the screen follows the
+  // window when it is resized.
+  HostSession& session = hostSession();
+  if (!options.screen.empty()) {
+    screenSize(options.screen, &session.screenWidth, &session.screenHeight);
+  } else if (!options.headless) {
+    session.screenWidth = session.previewWidth;
+    session.screenHeight = session.previewHeight;
   }
   if (!options.headless && !openWindowOrSay()) {
     unloadOperatorModule(&module);

@@ -1,6 +1,7 @@
 // mo3 edit: the operator's editor for a project, in a window or headless.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace CLI {
@@ -13,8 +14,12 @@ struct EditOptions {
   bool headless = false;
   std::string script;      // input steps for the headless screen
   std::string screenshot;  // the screen as PNG when the editor has closed
+  std::string screen;      // WxH; empty: the project's preview size in a window,
+                           // the headless screen's 1920 x 1080 without one
 };
 
+// A screen size "WxH" within the sizes mo3 edit accepts; false otherwise.
+bool screenSize(const std::string& text, int32_t* width, int32_t* height);
 // Registers the subcommand; its options land in `options`.
 CLI::App* addEditCommand(CLI::App& app, EditOptions* options);
 // Runs action 4 for the project's effect. 0 when the editor ran and closed, 2 for bad
