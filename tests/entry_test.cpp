@@ -105,10 +105,12 @@ TEST_F(LoadedModule, UnknownCodesAndCodeFiveDoNothing) {
 
 TEST_F(LoadedModule, DeleteSettingsRemovesOnlyThisInstancesFile) {
   writeHomeFile(opGetCustomPrefsName(7, "/programs/montavo3/prefs/", ".mo3", 0), "mine");
+  writeHomeFile(opGetCustomPrefsName(7, "/programs/montavo3/prefs/", ".mo3.recovery", 0), "recent");
   writeHomeFile(opGetCustomPrefsName(8, "/programs/montavo3/prefs/", ".mo3", 0), "other");
   const OperatorContext c = context(kActionDeleteSettings);
   EXPECT_EQ(action(&c), 0);
   EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+  EXPECT_FALSE(std::filesystem::exists(settingsFile() + ".recovery"));
   EXPECT_EQ(readFile(home + opGetCustomPrefsName(8, "/programs/montavo3/prefs/", ".mo3", 0)), "other");
   EXPECT_EQ(action(&c), 0);  // already gone: no error
 

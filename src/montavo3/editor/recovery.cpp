@@ -40,7 +40,7 @@ bool newerThan(const std::string& a, const std::string& b) {
 
 std::string recoveryFilePath(const Composition& c) {
   const std::string settings = settingsFilePath(c);
-  return settings.empty() ? settings : settings + ".recovery";
+  return settings.empty() ? settings : settings + kRecoverySuffix;
 }
 
 int64_t recoveryClockMs() {

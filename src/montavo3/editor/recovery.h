@@ -11,6 +11,8 @@
 struct Composition;
 struct OperatorState;
 
+// The recovery file's name is the settings file's with this added.
+constexpr const char* kRecoverySuffix = ".recovery";
 // A change written at most this often.
 constexpr int64_t kRecoveryIntervalMs = 1000;
 
