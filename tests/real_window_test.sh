@@ -14,9 +14,14 @@ close_window=$(realpath "${2:?usage: real_window_test.sh MO3 X_CLOSE_WINDOW}")
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/mo3-window-XXXXXX")
 xvfb="" media=""
+# Every step may fail (the media made already, a case that failed halfway) without
+# ending the cleanup early, which would leave the X server running.
 cleanup() {
-  [ -n "$media" ] && kill "$media" 2> /dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null && wait "$xvfb" 2> /dev/null
+  if [ -n "$media" ]; then kill "$media" 2> /dev/null || true; fi
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2> /dev/null || true
+    wait "$xvfb" 2> /dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -65,6 +70,7 @@ script_of() {
       move | release) read -r x y < <(centre "$2"); echo "$1 $((x + $3)) $((y + $4))" ;;
       drag) read -r x y < <(centre "$2"); echo "drag $x $y $((x + $3)) $((y + $4)) 8" ;;
       key) echo "key $2" ;;
+      click-key) read -r x y < <(centre "$2"); echo "click $x $y"; echo "key $3" ;;
       shot) echo "screenshot $work/$2-headless.png" ;;
       close) echo close ;;
       *) fail "unknown step $1" ;;
@@ -104,6 +110,8 @@ x_steps() {
         for i in 1 2 3 4 5 6 7 8; do xdotool mousemove $((wx + x + $3 * i / 8)) $((wy + y + $4 * i / 8)); done
         xdotool mouseup 1 ;;
       key) xdotool key "$2" ;;
+      # The key right behind the click, typed while what the click opens is opening.
+      click-key) read -r x y < <(centre "$2"); xdotool mousemove $((wx + x)) $((wy + y)) click 1 key "$3" ;;
       shot) x_shot "$2" ;;
       close) "$close_window" "$window" ;;
     esac
@@ -126,9 +134,6 @@ wait_for() {
 
 # One case: NAME, the mo3 command line, the lines both runs must print, and the
 # steps (";" between them). Gadgets are named as the command's --places lists them.
-# Input sent while a requester is still opening may reach the panel beneath it (the
-# window hands over all the events that have arrived at once), so a step after one
-# that opens a requester waits for it with a screenshot, as a person would look.
 window_case() {
   case_name=$1
   local command=$2 expected=$3 headless_code code pid line
@@ -198,6 +203,9 @@ window_case "Escape during a drag puts the slider back" "gui-sample --places" \
 window_case "a requester opened and cancelled" "gui-sample --places" \
   'text requester: 0, answer 2;file requester: 0, result 2, name ""' \
   'click "text requester"; shot text-requester; key Escape; click "file requester"; shot file-requester; key Escape; close'
+window_case "keys typed while a requester opens reach the requester" "gui-sample --places" \
+  'text requester: 0, answer 2;file requester: 0, result 2, name ""' \
+  'click-key "text requester" Escape; click-key "file requester" Escape; close'
 window_case "Escape closes the sample" "gui-sample --places" \
   "gadget choice 2 event 2 value 1" \
   'click "choice 2"; key Escape'

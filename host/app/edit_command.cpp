@@ -6,6 +6,8 @@
 
 #include "core/session.h"
 #include "gui/gui_host.h"
+#include "gui/gui_state.h"
+#include "gadget_places.h"
 #include "json_fields.h"
 #include "module.h"
 #include "open_window.h"
@@ -17,6 +19,7 @@ CLI::App* addEditCommand(CLI::App& app, EditOptions* options) {
   c->add_flag("--headless", options->headless, "no window: input from --script only");
   c->add_option("--script", options->script, "script of input steps (headless)");
   c->add_option("--screenshot", options->screenshot, "write the screen as PNG at the end");
+  c->add_flag("--places", options->places, "print where each gadget is on the screen when the editor opens");
   c->add_option("--screen", options->screen,
                 "screen size WxH (default: the project's preview size in a window, 1920x1080 headless)")
       ->check([](const std::string& text) {
@@ -60,6 +63,14 @@ int runEdit(const EditOptions& options) {
     unloadOperatorModule(&module);
     return 1;
   }
+  if (options.places)
+    guiWatchWaits([] {
+      const GuiRequest* r = guiActiveRequest();
+      const std::vector<GuiPlace> places = guiGadgetPlaces();
+      if (!r || !r->fullScreen || places.empty()) return false;  // a requester, or not built yet
+      printPlaces(places);
+      return true;
+    });
   int code = 1;
   if (!options.script.empty() && !guiRunScriptFile(options.script, &error)) {
     std::fprintf(stderr, "mo3: %s\n", error.c_str());

@@ -12,6 +12,7 @@
 #include "host/op.h"
 #include "host/tx.h"
 #include "host/ut.h"
+#include "gadget_places.h"
 #include "open_window.h"
 #include "xc/utf.h"
 
@@ -151,16 +152,15 @@ void mediaRequester() {
   txFreeRequest(r);
 }
 
-// "place X Y W H NAME" for every gadget, and "... NAME knob" for a slider's knob, in
-// screen pixels, so that a program that sends real input to the window knows where
-// to point.
-void printPlaces(const GuiSample& sample) {
+// Every gadget by its name in the sample, and a slider's knob as "NAME knob".
+std::vector<GuiPlace> samplePlaces(const GuiSample& sample) {
+  std::vector<GuiPlace> places;
   for (const GuiSample::Named& g : sample.gadgets) {
     GuiRect r;
-    if (guiGadgetPlace(g.element, &r)) std::printf("place %d %d %d %d %s\n", r.x, r.y, r.w, r.h, g.name.c_str());
-    if (guiSliderKnobPlace(g.element, &r)) std::printf("place %d %d %d %d %s knob\n", r.x, r.y, r.w, r.h, g.name.c_str());
+    if (guiGadgetPlace(g.element, &r)) places.push_back({g.name, r});
+    if (guiSliderKnobPlace(g.element, &r)) places.push_back({g.name + " knob", r});
   }
-  std::fflush(stdout);
+  return places;
 }
 
 void (*const kRequesters[])() = {textRequester,  fileRequester,     colourRequester, cropRequester,
@@ -202,7 +202,7 @@ int runGuiSample() {
     guiCloseWindow();
     return 1;
   }
-  if (gOptions.places) printPlaces(sample);
+  if (gOptions.places) printPlaces(samplePlaces(sample));
   UgMessage m;
   for (bool done = false; !done;) {
     if (ugMsgQReceive(&m, kUgWaitForever) != kUgMessageSize) continue;

@@ -7,6 +7,7 @@
 #include "gui/gui_state.h"
 #include "gui/headless.h"
 #include "gui/script.h"
+#include "xc/utf.h"
 
 bool guiRunScriptText(const std::string& text, std::string* error) {
   std::vector<GuiScriptStep> steps;
@@ -81,6 +82,25 @@ bool guiSliderKnobPlace(UgElementHandle element, GuiRect* place) {
   if (!g || g->kind != GadgetKind::kSlider) return false;
   *place = guiSliderKnobRect(g);
   return true;
+}
+
+void guiWatchWaits(std::function<bool()> watch) { guiState().waitWatch = std::move(watch); }
+
+std::vector<GuiPlace> guiGadgetPlaces() {
+  std::vector<GuiPlace> places;
+  GuiRequest* r = guiActiveRequest();
+  if (!r) return places;
+  std::vector<GuiGadget*> all;
+  guiCollectGadgets(r->root.get(), &all);
+  for (const GuiGadget* g : all) {
+    const std::u16string& name = !g->text.empty() ? g->text : !g->label.empty() ? g->label : g->help;
+    if (name.empty() || g->slider.isVirtual) continue;
+    std::string text;
+    utf16ToUtf8(name, &text);
+    places.push_back({text, guiGadgetScreenRect(g)});
+    if (g->kind == GadgetKind::kSlider) places.push_back({text + " knob", guiSliderKnobRect(g)});
+  }
+  return places;
 }
 
 void guiQueueAnswer(const std::string& verb, const std::vector<std::string>& args) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ bool guiGadgetPlace(UgElementHandle element, GuiRect* place);
 bool guiSliderKnobPlace(UgElementHandle element, GuiRect* place);
 // An answer for the next requester (or the one open now).
 void guiQueueAnswer(const std::string& verb, const std::vector<std::string>& args = {});
+
+// Runs `watch` whenever the GUI is about to wait for input, until it returns true.
+void guiWatchWaits(std::function<bool()> watch);
+// Every gadget of the active request under the name a script's click finds it by:
+// its text, else its label, else its help text; a slider's knob also as "NAME knob".
+// Gadgets without any of the three are left out.
+struct GuiPlace {
+  std::string name;
+  GuiRect rect;  // screen pixels
+};
+std::vector<GuiPlace> guiGadgetPlaces();
 
 // The screen as a PNG file; false with a reason.
 bool guiWriteScreenshot(const std::string& path, std::string* error);

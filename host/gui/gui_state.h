@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <set>
@@ -81,6 +82,7 @@ struct GuiState {
   std::deque<GuiAnswer> answers;       // for the next requesters, oldest first
 
   GuiBackend* backend = nullptr;  // null: headless
+  std::function<bool()> waitWatch;  // guiWatchWaits
 };
 
 GuiState& guiState();

@@ -67,6 +67,7 @@ Round round(MsgQ* queue, UgMessage* message, bool hostRequester, int32_t waitMs)
       return Round::kWaited;
     }
   }
+  if (waitMs != 0 && guiState().waitWatch && guiState().waitWatch()) guiState().waitWatch = nullptr;
   if (guiBackend().pump(waitMs)) return Round::kWaited;
   if (waitMs >= 0) return Round::kTimedOut;
   if (!r) return Round::kGone;
