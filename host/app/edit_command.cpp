@@ -19,7 +19,7 @@ CLI::App* addEditCommand(CLI::App& app, EditOptions* options) {
   c->add_flag("--headless", options->headless, "no window: input from --script only");
   c->add_option("--script", options->script, "script of input steps (headless)");
   c->add_option("--screenshot", options->screenshot, "write the screen as PNG at the end");
-  c->add_flag("--places", options->places, "print where each gadget is on the screen when the editor opens");
+  c->add_flag("--places", options->places, "print where each gadget is on the screen whenever that changes");
   c->add_option("--screen", options->screen,
                 "screen size WxH (default: the project's preview size in a window, 1920x1080 headless)")
       ->check([](const std::string& text) {
@@ -63,13 +63,18 @@ int runEdit(const EditOptions& options) {
     unloadOperatorModule(&module);
     return 1;
   }
+  // The editor's gadgets as they stand whenever it waits for input and they have
+  // changed (a tab's page rebuilt): a line "places", then a line per gadget.
+  std::vector<GuiPlace> printed;
   if (options.places)
-    guiWatchWaits([] {
+    guiWatchWaits([&printed] {
       const GuiRequest* r = guiActiveRequest();
-      const std::vector<GuiPlace> places = guiGadgetPlaces();
-      if (!r || !r->fullScreen || places.empty()) return false;  // a requester, or not built yet
+      std::vector<GuiPlace> places = guiGadgetPlaces();
+      if (!r || !r->fullScreen || places.empty() || places == printed) return false;
+      std::printf("places\n");
       printPlaces(places);
-      return true;
+      printed = std::move(places);
+      return false;
     });
   int code = 1;
   if (!options.script.empty() && !guiRunScriptFile(options.script, &error)) {
@@ -88,6 +93,7 @@ int runEdit(const EditOptions& options) {
       code = 1;
     }
   }
+  if (options.places) guiWatchWaits(nullptr);
   guiCloseWindow();
   unloadOperatorModule(&module);
   return code;

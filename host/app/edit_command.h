@@ -14,7 +14,7 @@ struct EditOptions {
   bool headless = false;
   std::string script;      // input steps for the headless screen
   std::string screenshot;  // the screen as PNG when the editor has closed
-  bool places = false;     // print where the gadgets are when the editor first waits
+  bool places = false;     // print where the gadgets are whenever the editor waits and they moved
   std::string screen;      // WxH; empty: the project's preview size in a window,
                            // the headless screen's 1920 x 1080 without one
 };

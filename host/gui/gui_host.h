@@ -50,6 +50,10 @@ void guiWatchWaits(std::function<bool()> watch);
 struct GuiPlace {
   std::string name;
   GuiRect rect;  // screen pixels
+  bool operator==(const GuiPlace& other) const {
+    return name == other.name && rect.x == other.rect.x && rect.y == other.rect.y && rect.w == other.rect.w &&
+           rect.h == other.rect.h;
+  }
 };
 std::vector<GuiPlace> guiGadgetPlaces();
 
