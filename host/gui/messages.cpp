@@ -24,6 +24,14 @@ bool bothPointerMotion(const void* newest, const void* message) {
   return a == kUgMsgPointerMoved && b == kUgMsgPointerMoved;
 }
 
+bool bothScreenSize(const void* newest, const void* message) {
+  UgMessage a, b;
+  std::memcpy(&a, newest, sizeof a);
+  std::memcpy(&b, message, sizeof b);
+  return a.kind == kUgMsgOther && b.kind == kUgMsgOther && a.other.news == kUgNewsScreenSize &&
+         b.other.news == kUgNewsScreenSize;
+}
+
 int16_t coordinate(int32_t v) {
   return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
@@ -59,6 +67,15 @@ void guiPostGadget(GuiRequest* request, UgElementHandle element, uint16_t event,
   m.gadget.event = event;
   m.gadget.value = value;
   post(request, m);
+}
+
+void guiPostScreenSize(GuiRequest* request, int32_t width, int32_t height) {
+  if (!request || !request->queue) return;
+  UgMessage m = blank(kUgMsgOther);
+  m.other.news = kUgNewsScreenSize;
+  m.other.width = coordinate(width);
+  m.other.height = coordinate(height);
+  msgQSendCoalesced(request->queue, &m, kUgMessageSize, bothScreenSize);
 }
 
 void guiPostClose(GuiRequest* request) { post(request, blank(kUgMsgClose)); }

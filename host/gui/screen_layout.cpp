@@ -6,6 +6,7 @@
 #include "gui/draw.h"
 #include "gui/gadget_draw.h"
 #include "gui/gui_state.h"
+#include "gui/messages.h"
 #include "gui/refresh.h"
 #include "gui/theme.h"
 
@@ -55,6 +56,9 @@ void guiResizeScreen(int32_t width, int32_t height) {
     if (r->fullScreen) r->root->rect = {0, 0, width, height};
     else guiPlaceDialog(r.get());
     guiShowRequest(r.get());
+    // What a full-screen request shows besides its panels (the editor's preview) was
+    // the old screen's; its owner draws it anew.
+    if (r->fullScreen) guiPostScreenSize(r.get(), width, height);
   }
   guiMarkDirty(guiScreenRect());
   guiPresent();

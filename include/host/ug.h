@@ -39,7 +39,7 @@ enum UgMessageKind : uint16_t {
   kUgMsgPointerMoved = 2,
   kUgMsgButton = 3,
   kUgMsgGadget = 4,
-  kUgMsgOther = 5,  // nothing for the operator
+  kUgMsgOther = 5,  // nothing for the operator, but for UgOtherPart's news
   kUgMsgClose = 6,  // window close; 7 means the same to the operator
   kUgMsgQuit = 7,
 };
@@ -81,6 +81,16 @@ struct UgGadgetPart {
   int32_t value;  // 20: slider value, check-box state (1 set), popup index
 };
 
+// Kind-5 news for a full-screen request.
+enum UgOtherNews : uint16_t {
+  kUgNewsScreenSize = 1,  // the screen has a new size (its window was resized)
+};
+struct UgOtherPart {
+  uint16_t news;  // 12: UgOtherNews
+  int16_t width;  // 14: the screen's new size
+  int16_t height;
+};
+
 struct UgMessage {
   uint16_t kind;  // UgMessageKind
   uint8_t reserved[10];
@@ -89,6 +99,7 @@ struct UgMessage {
     UgPointerPart pointer;
     UgButtonPart button;
     UgGadgetPart gadget;
+    UgOtherPart other;
     uint8_t raw[32];
   };
 };

@@ -4,6 +4,7 @@
 #include "editor/key_repeats.h"
 #include "editor/loop_state.h"
 #include "editor/pointer_editing.h"
+#include "editor/screen_size.h"
 #include "montavo3.h"
 #include "operator_log.h"
 
@@ -63,6 +64,9 @@ bool dispatchMessage(OperatorState* state, EditorLoop* loop, const UgMessage& me
     case kUgMsgGadget: gadgetMessage(state, loop, message); return false;
     case kUgMsgClose:
     case kUgMsgQuit: closeOrCancelDrag(state, loop); return false;
+    case kUgMsgOther:
+      if (message.other.news == kUgNewsScreenSize) followScreenSize(state, loop);
+      return false;
     default: return false;
   }
 }
