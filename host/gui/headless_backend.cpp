@@ -1,4 +1,6 @@
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include "gui/backend.h"
 #include "gui/headless.h"
@@ -33,10 +35,12 @@ bool handleArrived() {
 
 void present(const GuiRect&) { ++headless().presents; }
 
-// Script steps are the future: they run only when the GUI is prepared to wait.
+// Script steps are the future: they run only when the GUI is prepared to wait. With
+// nothing to run, a wait of a given time passes as it would at a quiet window.
 bool pump(int32_t waitMs) {
   if (handleArrived()) return true;
   Headless& h = headless();
+  if (waitMs > 0 && h.steps.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
   if (waitMs == 0 || h.steps.empty()) return false;
   const GuiScriptStep step = h.steps.front();
   h.steps.pop_front();

@@ -1,6 +1,7 @@
 #include "editor/change.h"
 
 #include "editor/loop_state.h"
+#include "editor/recovery.h"
 #include "host/op.h"
 #include "model/layer_paths.h"
 #include "model/undo_history.h"
@@ -77,6 +78,7 @@ void commitChange(OperatorState* state, PendingChange* change, uint32_t steps) {
   change->snapshot = nullptr;
   state->composition.modified = 1;
   runSteps(state, steps);
+  noteCommittedChange(state);
 }
 
 void cancelChange(OperatorState*, PendingChange* change) {

@@ -1,6 +1,7 @@
 #include "editor/dispatch.h"
 #include "editor/editor_loop.h"
 #include "editor/loop_state.h"
+#include "editor/recovery.h"
 #include "editor/select_key.h"
 #include "host/ug.h"
 #include "host/ureq.h"
@@ -56,7 +57,8 @@ int32_t runEditor(OperatorState* state) {
   if (openEditorScreen(state, &loop) != 0) return -1;
   UgMessage message;
   while (!isSet(loop.leave)) {
-    const int32_t received = ugMsgQReceive(&message, kUgWaitForever);
+    // A change still waiting for the recovery file is written when its second is up.
+    const int32_t received = ugMsgQReceive(&message, flushRecovery(state));
     // A request that has gone delivers nothing more: leaving keeps the work.
     if (received < 0) {
       MO3_ERROR("the editor's screen receives no more messages; leaving the editor");
