@@ -1,17 +1,28 @@
 // The edit action's ends: saving on close (and what the user is told when that
-// fails), and the recovery file that committed changes keep up to date.
+// fails), and the recovery file that committed changes keep up to date, also when
+// mo3 edit is killed halfway through a script.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "editor/recovery.h"
+#include "entry/actions.h"
 #include "entry/save_on_close.h"
 #include "format/settings_codec.h"
 #include "format/settings_path.h"
 #include "gui/elements.h"
 #include "gui/headless.h"
+#include "gui/screen_layout.h"
 #include "host/res.h"
 #include "model/layers.h"
 #include "montavo3.h"
@@ -34,6 +45,11 @@ void collectTexts(const UgPanel* panel, std::string* out) {
       if (c != ' ') *out += c;
   }
   for (const auto& child : panel->children) collectTexts(child.get(), out);
+}
+
+ino_t inode(const std::string& path) {
+  struct stat s {};
+  return stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
 }
 
 std::string squeezed(std::string text) {
@@ -256,6 +272,192 @@ TEST_F(EditEnds, WithoutARecoveryFileNothingIsAsked) {
   noteCommittedChangeAt(&testState, 1);
   offerRecovery(&testState);
   EXPECT_TRUE(shown.empty());
+}
+
+// The edit action through the editor's loop: the script closes the editor, and the
+// prefs folder goes away just before, so that the save on close fails.
+class EditAction : public EditEnds {
+ protected:
+  void SetUp() override {
+    EditEnds::SetUp();
+    HostSession& s = hostSession();
+    s.format.width = 720;
+    s.format.height = 576;
+    s.scenes = {{0x1001, "One", "pattern:bars", 100}};
+    s.activeScene = 0x1001;
+    s.currentScreen = 42;
+    s.currentScreenMode = 3;
+    resFreeStrings(testState.editor.strings);  // openEditor loads its own
+    testState.editor.strings = nullptr;
+    std::memset(&context, 0, sizeof context);
+    context.action = kActionEdit;
+    context.lengthFields = 200;
+    context.operatorHandle = 5;
+    context.sceneField = 1;
+  }
+  OperatorContext context;
+};
+
+struct FailedCloseCase {
+  const char* name;
+  const char* answer;
+  int32_t result;
+};
+
+TEST_F(EditAction, ASaveThatFailsOnCloseIsReportedAndLeavingWithoutSavingFails) {
+  const FailedCloseCase cases[] = {
+      {"left without saving", "answer button 2", -1},
+      {"tried again once the folder is back", "answer button 1", 0},
+  };
+  for (const FailedCloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    useFrame(720, 576, 100);
+    applyDefaultOptions(&testState.composition);
+    addLayer(kSourceColour, 2);
+    ASSERT_EQ(saveSettings(&testState), 0);
+    const std::string before = readFile(settings());
+    const ino_t file = inode(settings());
+    resetOperatorState(&testState);
+    hostSession().keepRenderedResultCalls = 0;
+
+    shown.clear();
+    onQuestion = [&] {
+      if (shown.size() == 1) folderAway();  // the close step: just before saving
+      else if (c.result == 0) folderBack();
+    };
+    script(std::string("close\n") + c.answer);
+    EXPECT_EQ(editAction(&testState, &context), c.result);
+    if (fs::exists(prefs() + ".away")) folderBack();
+    EXPECT_EQ(guiScriptErrors(), 0);
+    ASSERT_EQ(shown.size(), 2u);  // the editor's screen at the close, then the question
+    EXPECT_NE(shown[1].find("couldnotbesavedto"), std::string::npos) << shown[1];
+    // Saved, the file is a new one (the same bytes: nothing was changed); left, it is
+    // the old one untouched.
+    const std::string path = prefs() + "/00001001_gl.mo3";
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(inode(path) != file, c.result == 0);
+    EXPECT_EQ(hostSession().currentScreen, 42);  // the host's screen back either way
+    EXPECT_EQ(hostSession().currentScreenMode, 3);
+    EXPECT_EQ(hostSession().keepRenderedResultCalls, 1);  // nothing was changed
+    EXPECT_EQ(testState.module.editorOpen, 0);
+    EXPECT_EQ(testState.editor.queue, nullptr);  // torn down
+  }
+}
+
+// The window the editor is shown in is resized while the editor waits: the editor
+// then shows what it shows when it opens on a screen of that size.
+TEST_F(EditAction, TheEditorFollowsANewScreenSize) {
+  useFrame(720, 576, 100);
+  applyDefaultOptions(&testState.composition);
+  testState.composition.editMode = 3;
+  addLayer(kSourceColour, 2);
+  ASSERT_EQ(saveSettings(&testState), 0);
+  resetOperatorState(&testState);
+
+  // The screen as the editor shows it at the script's "shown" screenshot.
+  std::vector<uint32_t> shownScreen;
+  guiHeadlessWatch([&](const GuiScriptStep& step) {
+    if (step.command != "screenshot") return;
+    if (step.args[0].ends_with("resize.png")) guiResizeScreen(960, 540);
+    if (step.args[0].ends_with("shown.png"))
+      shownScreen.assign(ugGetVGAScreenAddress(), ugGetVGAScreenAddress() + 960 * 540);
+  });
+  const std::string shot = "screenshot " + testFolder();
+  guiResizeScreen(960, 540);
+  script(shot + "/shown.png\nclose");
+  ASSERT_EQ(editAction(&testState, &context), 0);
+  const std::vector<uint32_t> opened = shownScreen;
+
+  guiResizeScreen(1280, 720);
+  script(shot + "/resize.png\n" + shot + "/shown.png\nclose");
+  ASSERT_EQ(editAction(&testState, &context), 0);
+  EXPECT_EQ(guiScriptErrors(), 0);
+  ASSERT_EQ(shownScreen.size(), opened.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < opened.size(); ++i) differ += shownScreen[i] != opened[i];
+  EXPECT_EQ(differ, 0u) << "of " << opened.size() << " pixels";
+}
+
+// mo3 edit killed while a script is under way: the change made before the kill is
+// in the recovery file, and the next opening restores it when asked to.
+class EditKilled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = freshTestHome();
+    project = dir + "/project.json";
+    // The preview fills the 1920 x 1080 headless screen one to one: the current key's
+    // move handle is at its position.
+    std::ofstream(project) << R"({"home": "home", "format": {"width": 1920, "height": 1080},
+      "scenes": [{"id": 4097, "name": "Bars", "source": "pattern:bars", "frames": 100}],
+      "activeScene": 4097, "effect": {"frames": 100}})";
+    std::ofstream(dir + "/comp.json") << R"({"backgroundType": 4, "selectedLayer": 0, "selectedKey": 0,
+      "layers": [{"sourceType": 4, "keyframes": [{"x": 400, "y": 300, "width": 200, "height": 100}]}]})";
+    settings = dir + "/home/programs/montavo3/prefs/00001001_gl.mo3";
+    recovery = settings + kRecoverySuffix;
+  }
+  // mo3 with its output in files of the test's folder; its exit code.
+  int mo3(const std::string& args) const {
+    const std::string command = std::string(MO3_BINARY_PATH) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The key's x as the settings file holds it.
+  int keyX() const {
+    if (mo3("export " + project) != 0) return -1;
+    return nlohmann::json::parse(readFile(dir + "/out"))["layers"][0]["keyframes"][0]["x"].get<int>();
+  }
+  std::string dir, project, settings, recovery;
+};
+
+TEST_F(EditKilled, TheNextOpeningOffersWhatWasDoneBeforeTheKill) {
+  ASSERT_EQ(mo3("import " + project + " " + dir + "/comp.json"), 0);
+  ASSERT_EQ(keyX(), 400);
+  const std::string saved = readFile(settings);
+  // A change (the key moved 20 to the right), then enough screenshots to keep the
+  // editor busy until it is killed.
+  std::string steps = "press 400 300\nrelease\nnudge 20 10\nkey Enter\n";
+  for (int i = 0; i < 400; ++i) steps += "screenshot " + dir + "/busy.png\n";
+  std::ofstream(dir + "/change.txt") << steps;
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string script = dir + "/change.txt";
+    execl(MO3_BINARY_PATH, "mo3", "edit", "--headless", "--script", script.c_str(), project.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  // The recovery file is replaced as a whole, so once it is there it is complete.
+  int status = 0;
+  bool ended = false;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(recovery) && !(ended = waitpid(child, &status, WNOHANG) == child) &&
+         std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "mo3 edit ended before it was killed";
+  ASSERT_TRUE(fs::exists(recovery));
+  EXPECT_EQ(readFile(settings), saved);  // the settings file is written only on close
+  const std::string work = readFile(recovery);
+
+  struct Row {
+    const char* name;
+    const char* answer;
+    bool restored;
+  };
+  for (const Row& r : {Row{"declined", "answer button 2", false}, Row{"restored", "answer button 1", true}}) {
+    SCOPED_TRACE(r.name);
+    std::ofstream(recovery, std::ios::binary) << work;
+    fs::last_write_time(recovery, fs::last_write_time(settings) + std::chrono::seconds(2));
+    std::ofstream(dir + "/open.txt") << r.answer << "\nclose\n";
+    ASSERT_EQ(mo3("edit --headless --script " + dir + "/open.txt " + project), 0) << readFile(dir + "/err");
+    EXPECT_EQ(readFile(dir + "/err").find("no answer"), std::string::npos) << readFile(dir + "/err");
+    EXPECT_EQ(keyX(), r.restored ? 420 : 400);
+    EXPECT_FALSE(fs::exists(recovery));  // a normal close removes it
+  }
 }
 
 }  // namespace

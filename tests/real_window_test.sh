@@ -51,20 +51,36 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
 
-# "X Y" of the middle of a gadget, from the "place X Y W H NAME" lines of a run.
+# "X Y" of the middle of a gadget, from the "place X Y W H NAME" lines of a run: the
+# first of that name in the last block (a line "places" begins each block of a run
+# that prints them anew whenever its gadgets change).
 places=""
 centre() {
-  awk -v want="$1" '$1 == "place" { name = $6; for (i = 7; i <= NF; i++) name = name " " $i
-    if (name == want) { print $2 + int($4 / 2), $3 + int($5 / 2); found = 1; exit } }
-    END { if (!found) exit 1 }' "$places" || { fail "no gadget \"$1\" on the screen"; echo "0 0"; }
+  awk -v want="$1" '$1 == "places" { found = 0; next }
+    $1 == "place" && !found { name = $6; for (i = 7; i <= NF; i++) name = name " " $i
+      if (name == want) { at = ($2 + int($4 / 2)) " " ($3 + int($5 / 2)); found = 1 } }
+    END { if (!found) exit 1; print at }' "$places" || { fail "no gadget \"$1\" on the screen"; echo "0 0"; }
 }
 
-# The steps of a case as a headless script.
+# The steps of a case as a headless script: by screen positions from the places, or,
+# for the editor (by_label=1), by the gadgets' texts as the script steps name them.
+by_label=0
 script_of() {
   local step x y
   while read -r step; do
     [ -n "$step" ] || continue
     eval "set -- $step"
+    if [ "$by_label" = 1 ]; then
+      case $1 in
+        click) echo "click \"$2\"" ;;
+        drag) echo "drag \"${2% knob}\" $3 $4 8" ;;
+        key) echo "key $2" ;;
+        shot) echo "screenshot $work/$2-headless.png" ;;
+        close) echo close ;;
+        *) fail "step $1 by label" ;;
+      esac
+      continue
+    fi
     case $1 in
       click | press) read -r x y < <(centre "$2"); echo "$1 $x $y" ;;
       move | release) read -r x y < <(centre "$2"); echo "$1 $((x + $3)) $((y + $4))" ;;
@@ -134,17 +150,23 @@ wait_for() {
 
 # One case: NAME, the mo3 command line, the lines both runs must print, and the
 # steps (";" between them). Gadgets are named as the command's --places lists them.
+# `before_run` is run before each run of the command, and what `after_run` prints
+# afterwards counts as the run's output (for the editor: the composition it saved).
+before_run=true after_run=true
 window_case() {
   case_name=$1
   local command=$2 expected=$3 headless_code code pid line
   steps=$4
   places="$work/places.txt"
+  $before_run
   # shellcheck disable=SC2086  # the command line is split into its words
   "$mo3" $command --headless > "$places" 2> /dev/null || true
   script_of > "$work/script.txt"
+  $before_run
   # shellcheck disable=SC2086
   "$mo3" $command --headless --script "$work/script.txt" > "$work/headless.out" 2> "$work/headless.err" &&
     headless_code=0 || headless_code=$?
+  $after_run >> "$work/headless.out"
 
   # xev reports the windows mapped on the screen; a property set on the root window
   # shows when it has started listening.
@@ -155,6 +177,7 @@ window_case() {
     grep -q PropertyNotify "$work/xev.log" && break
     sleep 0.1
   done
+  $before_run
   # shellcheck disable=SC2086
   "$mo3" $command > "$work/window.out" 2> "$work/window.err" &
   pid=$!
@@ -172,7 +195,8 @@ window_case() {
       read -r wx wy width height < <(xdotool getwindowgeometry --shell "$window" |
         awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }')
       [ "${width}x${height}" = 1920x1080 ] || fail "the window is ${width}x${height}, not the headless 1920x1080"
-      diff <(grep '^place ' "$work/window.out") "$places" > /dev/null || fail "the window's gadgets lie elsewhere than headless"
+      diff <(grep '^place ' "$work/window.out") <(grep '^place ' "$places") > /dev/null ||
+        fail "the window's gadgets lie elsewhere than headless"
       places="$work/window.out"
       x_steps
     fi
@@ -180,10 +204,11 @@ window_case() {
   wait_for "$pid"
   kill "$watcher" 2> /dev/null || true
   wait "$watcher" 2> /dev/null || true
+  $after_run >> "$work/window.out"
 
   grep -q MapNotify "$work/xev.log" || fail "mo3 $command mapped no window (xev: $(head -3 "$work/xev.log"))"
   [ "$code" = "$headless_code" ] || fail "the window run exits $code, headless $headless_code: $(cat "$work/window.err")"
-  diff <(grep -v '^place ' "$work/headless.out") <(grep -v '^place ' "$work/window.out") > "$work/out.diff" ||
+  diff <(grep -v '^places\?\b' "$work/headless.out") <(grep -v '^places\?\b' "$work/window.out") > "$work/out.diff" ||
     fail "the window run printed otherwise than headless: $(cat "$work/out.diff")"
   diff "$work/headless.err" "$work/window.err" > "$work/err.diff" ||
     fail "the window run said otherwise than headless: $(cat "$work/err.diff")"
@@ -215,8 +240,20 @@ wait "$media" || { cat "$work/media.log" >&2; echo "FAIL: the demo media cannot 
 media=""
 "$mo3" import "$demo/project.json" "$root/examples/demo/composition.json" 2> "$work/import.log" ||
   { cat "$work/import.log" >&2; exit 1; }
-# The editor opens on the demo project and leaves when its window is closed.
-window_case "the editor opens on the demo project and closes" "edit $demo/project.json" '' 'close'
+# The editor on the demo project, each run from the same composition: both runs must
+# leave the same composition behind (but for the identities each import makes anew),
+# and a changed one.
+reset_demo() { "$mo3" import "$demo/project.json" "$root/examples/demo/composition.json" 2> /dev/null; }
+export_demo() { "$mo3" export "$demo/project.json" | grep -v '"compositionId"\|"layerId"'; }
+before_run=reset_demo after_run=export_demo by_label=1
+edit="edit $demo/project.json --screen 1920x1080 --places"
+window_case "the editor: a tab, a slider dragged, a requester cancelled, Escape" "$edit" \
+  "" \
+  'click "Look"; shot look; drag "Soft edge knob" 60 0; shot soft-edge; key shift+f; shot mask-requester; key Escape; key Escape'
+diff -q <(grep '"softEdge"' "$work/window.out") <(reset_demo && export_demo | grep '"softEdge"') > /dev/null &&
+  fail "the slider changed nothing"
+window_case "the editor closes with the window" "$edit" "" 'click "Timing"; shot timing; close'
+before_run=true after_run=true by_label=0
 
 [ "$failures" -eq 0 ] || exit 1
 echo "real window test: every case alike in the window and headless"
