@@ -247,9 +247,8 @@ reset_demo() { "$mo3" import "$demo/project.json" "$root/examples/demo/compositi
 export_demo() { "$mo3" export "$demo/project.json" | grep -v '"compositionId"\|"layerId"'; }
 before_run=reset_demo after_run=export_demo by_label=1
 edit="edit $demo/project.json --screen 1920x1080 --places"
-window_case "the editor: a tab, a slider dragged, a requester cancelled, Escape" "$edit" \
-  "" \
-  'click "Look"; shot look; drag "Soft edge knob" 60 0; shot soft-edge; key shift+f; shot mask-requester; key Escape; key Escape'
+window_case "the editor: tabs, a requester cancelled, a slider dragged, Escape" "$edit" "" \
+  'click "Layer"; shot layer; key Insert; shot new-layer; key Escape; click "Look"; shot look; drag "Soft edge knob" 60 0; shot soft-edge; key Escape'
 diff -q <(grep '"softEdge"' "$work/window.out") <(reset_demo && export_demo | grep '"softEdge"') > /dev/null &&
   fail "the slider changed nothing"
 window_case "the editor closes with the window" "$edit" "" 'click "Timing"; shot timing; close'
