@@ -83,7 +83,7 @@ int runEdit(const EditOptions& options) {
   } else {
     const OperatorContext context = makeContext(kActionEdit);
     code = module.action(&context) == 0 ? 0 : 1;
-    if (code != 0) std::fprintf(stderr, "mo3: the editor could not run (see the messages above)\n");
+    if (code != 0) std::fprintf(stderr, "mo3: the editor failed, or was left without saving (see the messages above)\n");
     if (!options.screenshot.empty() && !guiWriteScreenshot(options.screenshot, &error)) {
       std::fprintf(stderr, "mo3: %s\n", error.c_str());
       code = 1;
