@@ -18,6 +18,8 @@ cases=(
   "4pip bench/4pip 0-60"
   "pal_interlaced tests/frames/pal_interlaced 0-19"
   "looks_small tests/frames/looks_small 0-9"
+  "anim_layers tests/frames/anim_layers 0-11 6-9"
+  "anim_background tests/frames/anim_background 0-5 3-5"
 )
 
 actual="$work/actual.txt"
@@ -27,7 +29,14 @@ for entry in "${cases[@]}"; do
   project="$work/$name"
   mkdir -p "$project"
   cp "$root/$folder/project.json" "$project/"
-  if [ "$name" = demo ]; then bash "$root/scripts/demo-media" "$project"; fi
+  case $name in
+    demo) bash "$root/scripts/demo-media" "$project" ;;
+    # Seven images against two fields a frame: an animation that takes one image too
+    # many or too few per frame shows another image from then on.
+    anim_*)
+      mkdir -p "$project/home/anim"
+      ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=32x18:rate=25 -frames:v 7 "$project/home/anim/count.gif" ;;
+  esac
   "$mo3" import "$project/project.json" "$root/$folder/composition.json"
   for range in $ranges; do
     from=${range%-*} to=${range#*-}
