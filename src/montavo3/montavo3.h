@@ -121,6 +121,10 @@ struct RenderState {
   int32_t frameNoDeinterlace;  // clip frames are never de-interlaced
   Image* borderBrush;      // 8-bit brush stamped along border rims
   ResImageTable* images;   // a render's image table (the brush's source)
+  // The last whole frame composed for a full-size field, kept for the other field of
+  // the same field number (render/kept_frame.h); null when there is none.
+  Image* keptFrame;
+  uint32_t keptFrameField;
 };
 
 // Undo and redo: whole-composition snapshots (model/undo_history.h), oldest first.

@@ -7,12 +7,14 @@
 #include "lifecycle/lifecycle.h"
 #include "montavo3.h"
 #include "operator_log.h"
+#include "render/kept_frame.h"
 
 int32_t editAction(OperatorState* state, const OperatorContext* context) {
   int32_t screen = 0;
   int32_t mode = 0;
   parserGetCurrentScreen(&screen, &mode);
   parserSetCurrentScreen(kParserOperatorScreen, 0);
+  releaseKeptFrame(state);  // the editor may change what it shows
 
   int32_t result = 0;
   if (openEditor(state, context) != 0) {

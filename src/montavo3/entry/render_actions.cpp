@@ -7,6 +7,7 @@
 #include "montavo3.h"
 #include "operator_log.h"
 #include "render/field_output.h"
+#include "render/kept_frame.h"
 
 int32_t beginRenderAction(OperatorState* state, const OperatorContext* context) {
   if (!isSet(state->module.editorOpen)) return prepareRender(state, context);
@@ -23,12 +24,9 @@ int32_t endRenderAction(OperatorState* state) {
 int32_t renderFieldAction(OperatorState* state, const OperatorContext* context) {
   Image* result;
   if (isSet(state->module.editorOpen) || (context->flags & kFlagPreviewSize)) {
-    result = renderPreviewField(state, context->fieldNumber);
+    result = renderPreviewPicture(state, context->fieldNumber);
   } else {
-    Image* frame = renderFullFrame(state, context->fieldNumber);
-    if (!frame) return -1;
-    result = opMakeField(frame, 0, (context->flags & kFlagFieldParity) ? 1 : 0);
-    opFreeImage(frame);
+    result = renderFullField(state, context->fieldNumber, (context->flags & kFlagFieldParity) ? 1 : 0);
   }
   if (!result) return -1;
   opPutField(result);

@@ -11,6 +11,7 @@
 #include "model/layer_paths.h"
 #include "montavo3.h"
 #include "operator_log.h"
+#include "render/kept_frame.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -47,6 +48,7 @@ int32_t makeRenderTables(OperatorState* state, bool fullSize) {
 int32_t prepareRender(OperatorState* state, const OperatorContext* context) {
   Composition& c = state->composition;
   c.settingsPath[0] = 0;
+  releaseKeptFrame(state);
   state->render.borderBrush = nullptr;
   state->render.images = resLoadImages("montavo3");
   if (!state->render.images) {
@@ -80,6 +82,7 @@ void closeAnimTable(OperatorState* state) {
 }
 
 int32_t finishRender(OperatorState* state) {
+  releaseKeptFrame(state);
   closeAnimTable(state);
   std::free(state->render.textSizes);
   state->render.textSizes = nullptr;

@@ -53,11 +53,15 @@ Image* composeField(OperatorState* state, int32_t width, int32_t height, uint32_
 
 }  // namespace
 
+void fullFrameSize(const Composition& c, int16_t* width, int16_t* height) {
+  *width = static_cast<int16_t>(c.frameWidth);
+  *height = static_cast<int16_t>(c.frameHeight);
+  opCalcDims(width, height, c.frameAspect, c.frameWidth, c.frameHeight, 1000, 4);
+}
+
 Image* renderFrame(OperatorState* state, uint32_t fieldNumber) {
-  const Composition& c = state->composition;
-  int16_t width = static_cast<int16_t>(c.frameWidth);
-  int16_t height = static_cast<int16_t>(c.frameHeight);
-  opCalcDims(&width, &height, c.frameAspect, c.frameWidth, c.frameHeight, 1000, 4);
+  int16_t width = 0, height = 0;
+  fullFrameSize(state->composition, &width, &height);
   return composeField(state, width, height, fieldNumber, kDrawInFull);
 }
 
@@ -66,9 +70,3 @@ Image* renderPreviewPicture(OperatorState* state, uint32_t fieldNumber) {
                       fieldNumber, kDrawForPreview);
 }
 
-Image* renderFullFrame(OperatorState* state, uint32_t fieldNumber) {
-  return renderFrame(state, fieldNumber);
-}
-
-Image* renderPreviewField(OperatorState* state,
-                          uint32_t fieldNumber) { return renderPreviewPicture(state, fieldNumber); }

@@ -6,8 +6,11 @@
 
 #include "host/op.h"
 
+struct Composition;
 struct OperatorState;
 
+// The size of a full render's frame: the composition's frame in square pixels.
+void fullFrameSize(const Composition& c, int16_t* width, int16_t* height);
 // A whole frame for the field (both fields interleaved) in square pixels, every layer
 // composed in full; null (logged) when there is no picture.
 Image* renderFrame(OperatorState* state, uint32_t fieldNumber);
@@ -15,7 +18,3 @@ Image* renderFrame(OperatorState* state, uint32_t fieldNumber);
 // and the others outlined (1), or every layer outlined (2). Null (logged) when there
 // is no picture.
 Image* renderPreviewPicture(OperatorState* state, uint32_t fieldNumber);
-
-// The entry point's names for the two forms.
-Image* renderFullFrame(OperatorState* state, uint32_t fieldNumber);
-Image* renderPreviewField(OperatorState* state, uint32_t fieldNumber);
