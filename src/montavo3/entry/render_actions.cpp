@@ -24,7 +24,7 @@ int32_t endRenderAction(OperatorState* state) {
 int32_t renderFieldAction(OperatorState* state, const OperatorContext* context) {
   Image* result;
   if (isSet(state->module.editorOpen) || (context->flags & kFlagPreviewSize)) {
-    result = renderPreviewPicture(state, context->fieldNumber);
+    result = renderPreviewField(state, context->fieldNumber);
   } else {
     result = renderFullField(state, context->fieldNumber, (context->flags & kFlagFieldParity) ? 1 : 0);
   }

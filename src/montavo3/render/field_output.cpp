@@ -70,3 +70,9 @@ Image* renderPreviewPicture(OperatorState* state, uint32_t fieldNumber) {
                       fieldNumber, kDrawForPreview);
 }
 
+Image* renderFullFrame(OperatorState* state, uint32_t fieldNumber) {
+  return renderFrame(state, fieldNumber);
+}
+
+Image* renderPreviewField(OperatorState* state,
+                          uint32_t fieldNumber) { return renderPreviewPicture(state, fieldNumber); }

@@ -18,3 +18,7 @@ Image* renderFrame(OperatorState* state, uint32_t fieldNumber);
 // and the others outlined (1), or every layer outlined (2). Null (logged) when there
 // is no picture.
 Image* renderPreviewPicture(OperatorState* state, uint32_t fieldNumber);
+
+// The entry point's names for the two forms.
+Image* renderFullFrame(OperatorState* state, uint32_t fieldNumber);
+Image* renderPreviewField(OperatorState* state, uint32_t fieldNumber);

@@ -27,7 +27,7 @@ Image* renderFullField(OperatorState* state, uint32_t fieldNumber, int32_t parit
   if (!r.keptFrame || r.keptFrameField != fieldNumber || r.keptFrame->width != width ||
       r.keptFrame->height != height) {
     releaseKeptFrame(state);
-    Image* frame = renderFrame(state, fieldNumber);
+    Image* frame = renderFullFrame(state, fieldNumber);
     if (!frame) return nullptr;
     if (takesAnimationImage(state->composition, fieldNumber)) {
       Image* field = opMakeField(frame, 0, parity);
