@@ -304,6 +304,60 @@ TEST_F(FieldOutput, TheEntryPointHandsOverFieldsOfBothForms) {
     handed.clear();
   }
   hostSession().outputSink = nullptr;
+  context.action = kActionEndRender;  // releases the frame kept for the other field
+  ASSERT_EQ(OperatorAction(&context), 0);
+}
+
+// A progressive frame is asked for twice with one field number, once for each parity:
+// the second field is cut from the frame composed for the first. A frame that takes an
+// animation's next image is composed again, so that the animation moves on as before.
+TEST_F(FieldOutput, TheOtherFieldOfAFrameIsCutFromTheFrameComposedOnce) {
+  hostSession().scenes = {{0x4001, "Checker", "pattern:checker", 30}};
+  standingLayer(kSourceClip, 20, 10, 32, 18)->sourceClipId = 0x4001;
+  std::vector<Image*> handed;
+  hostSession().outputSink = [&](Image* image) { handed.push_back(image); };
+  OperatorContext context{};
+  context.action = kActionRenderField;
+  const auto ask = [&](uint32_t field, int parity) {
+    context.fieldNumber = field;
+    context.flags = parity ? kFlagFieldParity : 0;
+    const int32_t read = hostSession().fieldsRead;
+    EXPECT_EQ(OperatorAction(&context), 0);
+    return hostSession().fieldsRead > read;  // whether the frame was composed for it
+  };
+  struct Ask {
+    uint32_t field;
+    int parity;
+    bool composed;
+  };
+  const Ask asks[] = {{0, 0, true}, {0, 1, false}, {0, 1, false}, {2, 1, true}, {2, 0, false},
+                      {3, 0, true}, {2, 1, true}};
+  for (const Ask& a : asks) EXPECT_EQ(ask(a.field, a.parity), a.composed) << "field " << a.field << " parity " << a.parity;
+  // The fields cut from the kept frame are those of a frame composed anew.
+  ASSERT_EQ(handed.size(), std::size(asks));
+  Image* frame = renderFrame(&testState, 2);
+  ASSERT_NE(frame, nullptr);
+  for (const int i : {3, 4}) {
+    Image* field = opMakeField(frame, 0, asks[i].parity);
+    EXPECT_EQ(wordsOf(handed[i]), wordsOf(field)) << "ask " << i;
+    opFreeImage(field);
+  }
+  opFreeImage(frame);
+  // Another frame size composes again at the new size.
+  useFrame(128, 72, 30);
+  EXPECT_TRUE(ask(2, 0));
+  EXPECT_EQ(handed.back()->height, 36);
+  // With an animation layer on, each field takes the next image.
+  EXPECT_TRUE(makeMedia(home + "/anim/count.gif", "testsrc=size=32x18:rate=25", "-frames:v 7"));
+  Layer* anim = standingLayer(kSourceAnim, 32, 18, 64, 36);
+  anim->animName = mediaName("/anim/count.gif");
+  openAnimHandles(2);
+  EXPECT_TRUE(ask(4, 0));
+  EXPECT_TRUE(ask(4, 1));
+  context.action = kActionEndRender;
+  ASSERT_EQ(OperatorAction(&context), 0);
+  hostSession().outputSink = nullptr;
+  for (Image* image : handed) opFreeImage(image);
 }
 
 }  // namespace
