@@ -74,13 +74,21 @@ TEST_F(Sources, ClipsAreFoundByIdAndLoopFromTheEffectsStart) {
 TEST_F(Sources, RenderFramesKeepBothFieldsAndPreviewsSmoothThem) {
   const std::vector<uint32_t> raw = decoded("pattern:noise", 3);
   const int32_t clipField = clipFieldAt(findClipById(kNoise), 6);
-  for (const bool lowerFirst : {false, true}) {
-    hostSession().lowerFieldFirst = lowerFirst;
-    Image* render = fetchClipFrame(&testState, clipField, 64, 36, 0);
-    ASSERT_NE(render, nullptr);
-    EXPECT_EQ(wordsOf(render), raw) << "lower field first: " << lowerFirst;
-    opFreeImage(render);
+  // Both fields in place whichever comes first, also in a frame too wide for a record
+  // that steps two rows at a time (its line stride would pass 16 bits).
+  for (const int width : {64, 4100}) {
+    useFrame(width, 36, 20);
+    const uint32_t* words = mediaClipFrame("pattern:noise", 3, width, 36);
+    const std::vector<uint32_t> whole(words, words + width * 36);
+    for (const bool lowerFirst : {false, true}) {
+      hostSession().lowerFieldFirst = lowerFirst;
+      Image* render = fetchClipFrame(&testState, clipField, width, 36, 0);
+      ASSERT_NE(render, nullptr);
+      EXPECT_EQ(wordsOf(render), whole) << "width " << width << ", lower field first: " << lowerFirst;
+      opFreeImage(render);
+    }
   }
+  useFrame(64, 36, 20);
   // The preview keeps the even lines and makes each odd line the mean of the lines
   // above and below it, channel by channel, halves rounded up; the last line, with
   // none below, repeats the one above.

@@ -1,5 +1,9 @@
 #include "sources/clip_frames.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "geometry/scaled_copy.h"
 #include "host/nxtl.h"
 #include "host/um.h"
@@ -13,26 +17,47 @@ int32_t readerMode() {
   return (nxtlGetHardwareStatus() & kNxtlHardwarePresent) ? kUmModeHardware : kUmModeNormal;
 }
 
+// Reads field `number` into the frame's rows of the parity (0 even, 1 odd). The reader
+// writes straight into those rows through a record that steps two rows at a time;
+// where that step does not fit the record's 16-bit line stride, the field is read
+// into a picture of its own and its rows copied.
+bool readFieldRows(UmReader* reader, int32_t mode, Image* frame, int32_t parity, int32_t number) {
+  const auto row = [frame](int32_t y) {
+    return static_cast<uint8_t*>(frame->data) + static_cast<ptrdiff_t>(y) * frame->lineStride;
+  };
+  if (2 * frame->lineStride <= INT16_MAX) {
+    Image rows = *frame;
+    rows.data = row(parity);
+    rows.height = static_cast<int16_t>(frame->height / 2);
+    rows.lineStride = static_cast<int16_t>(2 * frame->lineStride);
+    return umGetField(reader, &rows, mode, number) != -1;
+  }
+  Image* field = opAllocImage(frame->width, frame->height / 2, kImageYUVA, 0);
+  const bool read = field && umGetField(reader, field, mode, number) != -1;
+  for (int32_t y = 0; read && y < field->height; ++y)
+    std::memcpy(row(2 * y + parity), static_cast<const uint8_t*>(field->data) + static_cast<ptrdiff_t>(y) * field->lineStride,
+                static_cast<size_t>(field->lineStride));
+  opFreeImage(field);
+  return read;
+}
+
 // The two fields from clipField on, interleaved in the clips' field order.
 Image* readFrame(OperatorState* state, UmReader* reader, int32_t clipField) {
   const int32_t mode = readerMode();
-  Image* first = opAllocImage(state->composition.frameWidth, state->composition.frameHeight / 2,
+  // Whole fields only: a frame of odd height loses its last line.
+  Image* frame = opAllocImage(state->composition.frameWidth, state->composition.frameHeight / 2 * 2,
                               kImageYUVA, 0);
-  Image* second = opAllocImage(state->composition.frameWidth, state->composition.frameHeight / 2,
-                               kImageYUVA, 0);
-  Image* frame = nullptr;
-  if (!first || !second) {
-    MO3_ERROR("no memory for the fields of a clip frame");
-  } else if (umGetField(reader, first, mode, clipField) == -1 ||
-             umGetField(reader, second, mode, clipField + 1) == -1) {
-    MO3_ERROR("cannot read clip fields %d and %d", clipField, clipField + 1);
-  } else {
-    frame = umGetFirstFieldStatus() == 0 ? opMakeFrame(first, second, 0, 0)
-                                         : opMakeFrame(second, first, 0, 0);
-    if (!frame) MO3_ERROR("no memory for a clip frame");
+  if (!frame) {
+    MO3_ERROR("no memory for a clip frame");
+    return nullptr;
   }
-  opFreeImage(first);
-  opFreeImage(second);
+  const int32_t firstParity = umGetFirstFieldStatus() == 0 ? 0 : 1;
+  if (!readFieldRows(reader, mode, frame, firstParity, clipField) ||
+      !readFieldRows(reader, mode, frame, 1 - firstParity, clipField + 1)) {
+    MO3_ERROR("cannot read clip fields %d and %d", clipField, clipField + 1);
+    opFreeImage(frame);
+    return nullptr;
+  }
   return frame;
 }
 
