@@ -21,8 +21,12 @@ BackgroundOutcome leftBlank(Image* picture, BackgroundOutcome outcome) {
 }
 
 // The frame whose first field is clipField, copied over the picture as it is: video
-// under the layers is never blended.
+// under the layers is never blended. A picture at the clip frames' size is read into
+// directly.
 BackgroundOutcome copyClipFrame(OperatorState* state, Image* picture, int32_t clipField) {
+  const Composition& c = state->composition;
+  if (picture->width == c.frameWidth && picture->height == clipFrameHeight(c))
+    return readClipFrameInto(clipField, picture) == 0 ? kBackgroundDrawn : leftBlank(picture, kBackgroundAlone);
   Image* frame = fetchClipFrame(state, clipField, picture->width, picture->height, 0);
   if (!frame) return leftBlank(picture, kBackgroundAlone);
   std::memcpy(picture->data, frame->data,

@@ -41,24 +41,34 @@ bool readFieldRows(UmReader* reader, int32_t mode, Image* frame, int32_t parity,
   return read;
 }
 
-// The two fields from clipField on, interleaved in the clips' field order.
-Image* readFrame(OperatorState* state, UmReader* reader, int32_t clipField) {
+// The two fields from clipField on, read into the frame's rows in the clips' field order.
+int32_t readFrameInto(UmReader* reader, int32_t clipField, Image* frame) {
   const int32_t mode = readerMode();
-  // Whole fields only: a frame of odd height loses its last line.
-  Image* frame = opAllocImage(state->composition.frameWidth, state->composition.frameHeight / 2 * 2,
+  const int32_t firstParity = umGetFirstFieldStatus() == 0 ? 0 : 1;
+  if (readFieldRows(reader, mode, frame, firstParity, clipField) &&
+      readFieldRows(reader, mode, frame, 1 - firstParity, clipField + 1))
+    return 0;
+  MO3_ERROR("cannot read clip fields %d and %d", clipField, clipField + 1);
+  return -1;
+}
+
+UmReader* openReader() {
+  UmReader* reader = umOpen(0, 0);
+  if (!reader) MO3_ERROR("the host's clip reader is not available");
+  return reader;
+}
+
+// The two fields from clipField on, interleaved, in a new picture.
+Image* readFrame(OperatorState* state, UmReader* reader, int32_t clipField) {
+  Image* frame = opAllocImage(state->composition.frameWidth, clipFrameHeight(state->composition),
                               kImageYUVA, 0);
   if (!frame) {
     MO3_ERROR("no memory for a clip frame");
     return nullptr;
   }
-  const int32_t firstParity = umGetFirstFieldStatus() == 0 ? 0 : 1;
-  if (!readFieldRows(reader, mode, frame, firstParity, clipField) ||
-      !readFieldRows(reader, mode, frame, 1 - firstParity, clipField + 1)) {
-    MO3_ERROR("cannot read clip fields %d and %d", clipField, clipField + 1);
-    opFreeImage(frame);
-    return nullptr;
-  }
-  return frame;
+  if (readFrameInto(reader, clipField, frame) == 0) return frame;
+  opFreeImage(frame);
+  return nullptr;
 }
 
 }  // namespace
@@ -85,13 +95,17 @@ int32_t clipFieldAt(NslAVRecord* scene, uint32_t field) {
   return 2 * frame;
 }
 
+int32_t clipFrameHeight(const Composition& c) { return c.frameHeight / 2 * 2; }
+
+int32_t readClipFrameInto(int32_t clipField, Image* frame) {
+  UmReader* reader = openReader();
+  return reader ? readFrameInto(reader, clipField, frame) : -1;
+}
+
 Image* fetchClipFrame(OperatorState* state, int32_t clipField, int32_t width, int32_t height,
                       int32_t deinterlace) {
-  UmReader* reader = umOpen(0, 0);
-  if (!reader) {
-    MO3_ERROR("the host's clip reader is not available");
-    return nullptr;
-  }
+  UmReader* reader = openReader();
+  if (!reader) return nullptr;
   Image* frame = readFrame(state, reader, clipField);
   if (!frame) return nullptr;
   if (isSet(deinterlace) && !isSet(state->render.frameNoDeinterlace)) opDeInterlace(frame, 0, 0);

@@ -7,6 +7,7 @@
 #include "host/nsl.h"
 #include "host/op.h"
 
+struct Composition;
 struct OperatorState;
 
 // The first scene of the host's scene list with that unique id, or null.
@@ -14,6 +15,12 @@ NslAVRecord* findClipById(uint32_t id);
 // The clip field shown at output field `field`: the clip starts with the effect and
 // loops. -1 (logged) when the clip has no frames or the host knows no frame there.
 int32_t clipFieldAt(NslAVRecord* scene, uint32_t field);
+// The height of the frames read from clips: whole fields only, so a composition frame of
+// odd height loses its last line.
+int32_t clipFrameHeight(const Composition& c);
+// Reads the frame whose first field is clipField, both fields intact, straight into
+// `frame`, a picture of frameWidth x clipFrameHeight; -1 (logged) on failure.
+int32_t readClipFrameInto(int32_t clipField, Image* frame);
 // The frame whose first field is clipField, at width x height. deinterlace 1 smooths
 // the two fields together (unless frameNoDeinterlace is set); 0 keeps both intact.
 // Null (logged) on failure.
