@@ -73,7 +73,8 @@ bool openDemo() {
 
 // Checksums of the screen after one call of each benchmark (and of the render's frame),
 // taken from the build whose preview tests passed and whose screenshots of the demo
-// were looked at. The redraw's screen is the time view's: at this frame no layer lies
+// were looked at. The screen is checked again after the timed calls: those draw from
+// the pictures the preview kept from the first. The redraw's screen is the time view's: at this frame no layer lies
 // over the dragged one.
 constexpr uint64_t kTimeViewScreen = 0x62c92b70f83029b3;
 constexpr uint64_t kRedrawScreen = 0x62c92b70f83029b3;
@@ -90,6 +91,14 @@ bool screenIsReference(benchmark::State& state, uint64_t reference) {
   return same;
 }
 
+// The fast preview shown, compared with the reference.
+bool fastScreenIsReference(benchmark::State& state) {
+  Image* checked = composeFastPreview(&benchState, kFrame);
+  showPreview(&benchState, checked, nullptr);
+  opFreeImage(checked);
+  return screenIsReference(state, kFastScreen);
+}
+
 void perSecond(benchmark::State& state) {
   state.counters["per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -100,7 +109,7 @@ void BM_RefreshTimeView(benchmark::State& state) {
   refreshPreview(&benchState);
   if (!screenIsReference(state, kTimeViewScreen)) return;
   for (auto _ : state) refreshPreview(&benchState);
-  perSecond(state);
+  if (screenIsReference(state, kTimeViewScreen)) perSecond(state);
 }
 BENCHMARK(BM_RefreshTimeView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -116,19 +125,16 @@ void BM_RedrawDraggedLayer(benchmark::State& state) {
   }
   for (auto _ : state) redrawDraggedLayer(&benchState, opCloneImage(underlay, 0), 0);
   opFreeImage(underlay);
-  perSecond(state);
+  if (screenIsReference(state, kRedrawScreen)) perSecond(state);
 }
 BENCHMARK(BM_RedrawDraggedLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FastPreview(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
   benchState.editor.editorView = 2;
-  Image* checked = composeFastPreview(&benchState, kFrame);
-  showPreview(&benchState, checked, nullptr);
-  opFreeImage(checked);
-  if (!screenIsReference(state, kFastScreen)) return;
+  if (!fastScreenIsReference(state)) return;
   for (auto _ : state) opFreeImage(composeFastPreview(&benchState, kFrame));
-  perSecond(state);
+  if (fastScreenIsReference(state)) perSecond(state);
 }
 BENCHMARK(BM_FastPreview)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -136,10 +142,11 @@ void BM_RefreshPathView(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
   benchState.editor.editorView = 1;
   refreshPreview(&benchState);
-  if (screenIsReference(state, kPathViewScreen))
+  if (screenIsReference(state, kPathViewScreen)) {
     for (auto _ : state) refreshPreview(&benchState);
+    if (screenIsReference(state, kPathViewScreen)) perSecond(state);
+  }
   benchState.editor.editorView = 2;
-  perSecond(state);
 }
 BENCHMARK(BM_RefreshPathView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
