@@ -36,10 +36,11 @@ class Compositor : public ::testing::Test {
     gxSetImage(picture, kBlack, 0);
     startImages = hostSession().liveImages;
   }
+  // The reset frees what the editor keeps between refreshes; anything else left is a leak.
   void TearDown() override {
+    resetOperatorState(&testState);
     EXPECT_EQ(hostSession().liveImages, startImages);
     opFreeImage(picture);
-    resetOperatorState(&testState);
   }
   uint32_t at(int x, int y) const { return static_cast<const uint32_t*>(picture->data)[y * 64 + x]; }
   std::vector<uint32_t> words() const { return wordsOf(picture); }

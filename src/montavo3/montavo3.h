@@ -16,6 +16,7 @@
 
 #include "composition.h"
 #include "panel/gadgets.h"
+#include "sources/picture_cache.h"
 #include "splpath.h"
 
 struct Image;
@@ -108,6 +109,7 @@ struct EditorState {
   // of the editor's clock (0: not yet), and 1 while a committed change waits for it.
   int64_t recoveryWrittenAt;
   int32_t recoveryPending;
+  PictureCache pictures;  // what the preview keeps between refreshes
 };
 
 // The state of one render, from its preparation (action 1) to its end (action 2),

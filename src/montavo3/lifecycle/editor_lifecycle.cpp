@@ -59,6 +59,7 @@ int32_t openEditor(OperatorState* state, const OperatorContext* context) {
   state->editor.strings = nullptr;
   state->editor.images = nullptr;
   state->editor.queue = nullptr;
+  emptyPictureCache(&state->editor.pictures);
   clearUndoHistories(state);
   c.editMode = 1;
   state->editor.zoomedOut = 0;
@@ -109,4 +110,5 @@ void closeEditor(OperatorState* state) {
     state->editor.strings = nullptr;
   }
   releaseBorderBrush(state);
+  emptyPictureCache(&state->editor.pictures);
 }

@@ -19,6 +19,7 @@ void resetOperatorState(OperatorState* state) {
   if (state->editor.strings) resFreeStrings(state->editor.strings);
   if (state->editor.dragSourcePicture) opFreeImage(state->editor.dragSourcePicture);
   if (state->editor.dragUnderlay) opFreeImage(state->editor.dragUnderlay);
+  emptyPictureCache(&state->editor.pictures);
   std::string home = std::move(state->home);
   *state = OperatorState{};
   state->home = std::move(home);

@@ -20,13 +20,18 @@ namespace {
 constexpr int32_t kPathView = 1;
 
 // The frame of a clip or of the edited video, de-interlaced at the frame area's size
-// and copied in as it is; without it the backdrop alone is kept.
+// and copied in as it is; without it the backdrop alone is kept. The editor's cache
+// keeps the frame for the refreshes that show it again.
 BackgroundOutcome copyVideoFrame(OperatorState* state, Image* picture, FitArea area,
                                  int32_t clipField) {
-  Image* frame = fetchClipFrame(state, clipField, area.width, area.height, 1);
-  if (!frame) return kBackgroundAlone;
+  const CachedPictureKey key = clipFrameKey(state, clipField, area.width, area.height, 1);
+  const Image* frame = findCachedPicture(&state->editor.pictures, key);
+  if (!frame) {
+    Image* fetched = fetchClipFrame(state, clipField, area.width, area.height, 1);
+    if (!fetched) return kBackgroundAlone;
+    frame = keepCachedPicture(&state->editor.pictures, key, fetched);
+  }
   copyPictureAt(frame, picture, area.x, area.y);
-  opFreeImage(frame);
   return kBackgroundDrawn;
 }
 

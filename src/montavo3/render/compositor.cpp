@@ -14,7 +14,9 @@
 #include "render/alpha_blit.h"
 #include "render/layer_opacity.h"
 #include "render/screen_blit.h"
+#include "sources/clip_frames.h"
 #include "sources/layer_source.h"
+#include "sources/picture_cache.h"
 
 namespace {
 
@@ -44,6 +46,10 @@ struct LayerWork {
   Image* ring;        // R: the border ring alone, when there is a border
   Image* shrunkMask;  // Mcopy: the shape before its soft edge, which the shadow follows
   OutputSize finished;  // the layer picture's size as it was blended on
+  // The editor's clip layers: the key their scaled crop is kept under, and whether
+  // the picture is that kept crop already.
+  CachedPictureKey cropKey;
+  bool croppedFromCache;
 };
 
 // Puts next in the picture's place, freeing the one it replaces: the only place the
@@ -69,12 +75,48 @@ OutputSize spacedSourceSize(const Layer* layer, const Keyframe* key, const Layer
   return {width, spaced(place.prev->height, place.next->height)};
 }
 
-// The path view's source: the frozen drag picture or the layer's still (a clip's
-// reference frame at frame size), else the source made at the key's spaced size.
+// An editor's clip layer at the frame whose first field is clipField: the crop scaled
+// to the layer's size is taken from the editor's cache when it is there, else the
+// frame is read at frame size for cutAndScale to crop and keep. stateAt(w, h) works
+// out the state against a source of that size.
+template <class StateAt>
+bool fetchEditorClip(LayerWork* work, int32_t clipField, StateAt stateAt) {
+  if (clipField == -1) return false;
+  OperatorState* state = work->operatorState;
+  const Composition& c = state->composition;
+  if (!stateAt(c.frameWidth, c.frameHeight)) return false;
+  const OutputSize size = scaledSize(work->state.width, work->state.height, work->sx, work->sy);
+  CachedPictureKey& key = work->cropKey;
+  key = clipFrameKey(state, clipField, c.frameWidth, c.frameHeight, 1);
+  key.kind = kCachedScaledCrop;
+  key.cropLeft = work->state.cropLeft;
+  key.cropTop = work->state.cropTop;
+  key.cropRight = work->state.cropRight;
+  key.cropBottom = work->state.cropBottom;
+  key.width = size.width;
+  key.height = size.height;
+  if (const Image* kept = findCachedPicture(&state->editor.pictures, key)) {
+    replacePicture(work, opCloneImage(kept, 0));
+    if (!work->picture) MO3_ERROR("no memory for a copy of layer %u's picture", work->layer->layerId);
+    work->croppedFromCache = true;
+  } else {
+    replacePicture(work, fetchClipFrame(state, clipField, c.frameWidth, c.frameHeight, 1));
+  }
+  return work->picture != nullptr;
+}
+
+// The path view's source: a clip's reference frame (through the editor's cache), the
+// frozen drag picture or the layer's still, else the source made at the key's spaced
+// size.
 bool fetchKeySource(const ComposeVariant& variant, LayerWork* work) {
   const Layer* layer = work->layer;
   OperatorState* state = work->operatorState;
   if (keyframeLayerState(layer, variant.key, 0, 0, &work->state) != 0) return false;
+  int32_t clipField;
+  if (editorClipField(state, layer, work->field, true, &clipField))
+    return fetchEditorClip(work, clipField, [&](int32_t w, int32_t h) {
+      return keyframeLayerState(layer, variant.key, w, h, &work->state) == 0;
+    });
   const bool frozen = state->editor.dragSourcePicture && layer == state->composition.currentLayer;
   Image* source;
   if (layer->sourceType == kSourceClip && !frozen) {
@@ -95,6 +137,12 @@ bool fetchKeySource(const ComposeVariant& variant, LayerWork* work) {
 bool fetchSource(const ComposeVariant& variant, LayerWork* work) {
   if (variant.key) return fetchKeySource(variant, work);
   if (sampleLayerState(work->layer, work->field, 0, 0, &work->state) != 0) return false;
+  int32_t clipField;
+  if (variant.sources == kSourceForEditor &&
+      editorClipField(work->operatorState, work->layer, work->field, false, &clipField))
+    return fetchEditorClip(work, clipField, [work](int32_t w, int32_t h) {
+      return sampleLayerState(work->layer, work->field, w, h, &work->state) == 0;
+    });
   replacePicture(work, fetchLayerSource(work->operatorState, work->layer, work->field,
                  work->position,
                                         work->state.width, work->state.height, variant.sources));
@@ -108,9 +156,15 @@ bool cutAndScale(const ComposeVariant&, LayerWork* work) {
   const OutputSize size = scaledSize(work->state.width, work->state.height, work->sx, work->sy);
   if (size.width <= 0 || size.height <= 0) return false;
   work->reference = size;
+  if (work->croppedFromCache) return true;
   // cropAndScale frees the source itself.
   work->picture = cropAndScale(work->picture, work->state, size.width, size.height);
-  return work->picture != nullptr;
+  if (!work->picture) return false;
+  // A copy is kept; without memory for it the next refresh crops again.
+  if (work->cropKey.kind == kCachedScaledCrop)
+    if (Image* kept = opCloneImage(work->picture, 0))
+      keepCachedPicture(&work->operatorState->editor.pictures, work->cropKey, kept);
+  return true;
 }
 
 // The shape mask, then the border around it (which also widens the reference the
@@ -247,7 +301,7 @@ OutputSize composeWith(OperatorState* state, const ComposeVariant& variant, Imag
     return {0, 0};
   }
   LayerWork work{state, destination, layer, field, position, sx, sy, {}, {},
-                 nullptr, nullptr, nullptr, nullptr, {0, 0}};
+                 nullptr, nullptr, nullptr, nullptr, {0, 0}, {}, false};
   for (const ComposeStep step : kComposeSteps) {
     if (step != kComposeSteps[0] && isSet(variant.pollAbort)) opChkAbort();
     if (!step(variant, &work)) break;

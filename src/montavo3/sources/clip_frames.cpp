@@ -17,6 +17,10 @@ int32_t readerMode() {
   return (nxtlGetHardwareStatus() & kNxtlHardwarePresent) ? kUmModeHardware : kUmModeNormal;
 }
 
+bool smoothsFields(const OperatorState* state, int32_t deinterlace) {
+  return isSet(deinterlace) && !isSet(state->render.frameNoDeinterlace);
+}
+
 // Reads field `number` into the frame's rows of the parity (0 even, 1 odd). The reader
 // writes straight into those rows through a record that steps two rows at a time;
 // where that step does not fit the record's 16-bit line stride, the field is read
@@ -108,11 +112,22 @@ Image* fetchClipFrame(OperatorState* state, int32_t clipField, int32_t width, in
   if (!reader) return nullptr;
   Image* frame = readFrame(state, reader, clipField);
   if (!frame) return nullptr;
-  if (isSet(deinterlace) && !isSet(state->render.frameNoDeinterlace)) opDeInterlace(frame, 0, 0);
+  if (smoothsFields(state, deinterlace)) opDeInterlace(frame, 0, 0);
   if (frame->width == width && frame->height == height) return frame;
   Image* scaled = scaledCopy(frame, width, height);
   opFreeImage(frame);
   return scaled;
+}
+
+CachedPictureKey clipFrameKey(const OperatorState* state, int32_t clipField, int32_t width,
+                              int32_t height, int32_t deinterlace) {
+  CachedPictureKey key{};
+  key.kind = kCachedFrame;
+  key.clipField = clipField;
+  key.smoothed = smoothsFields(state, deinterlace) ? 1 : 0;
+  key.sourceWidth = key.width = width;
+  key.sourceHeight = key.height = height;
+  return key;
 }
 
 Image* fetchClipStill(OperatorState* state, int32_t clipField, int32_t width, int32_t height) {

@@ -6,6 +6,7 @@
 
 #include "host/nsl.h"
 #include "host/op.h"
+#include "sources/picture_cache.h"
 
 struct Composition;
 struct OperatorState;
@@ -26,6 +27,10 @@ int32_t readClipFrameInto(int32_t clipField, Image* frame);
 // Null (logged) on failure.
 Image* fetchClipFrame(OperatorState* state, int32_t clipField, int32_t width, int32_t height,
                       int32_t deinterlace);
+// What the frame fetchClipFrame makes from these arguments depends on, as a key of the
+// editor's picture cache (kind kCachedFrame).
+CachedPictureKey clipFrameKey(const OperatorState* state, int32_t clipField, int32_t width,
+                              int32_t height, int32_t deinterlace);
 // A still of a clip: the frame read de-interlaced (unless frameNoDeinterlace is set)
 // and always copied into a new width x height picture. Null (logged) on failure.
 Image* fetchClipStill(OperatorState* state, int32_t clipField, int32_t width, int32_t height);

@@ -49,10 +49,27 @@ NslAVRecord* clipOf(const Layer* layer) {
   return scene;
 }
 
-Image* clipFrame(OperatorState* state, const Layer* layer, uint32_t field, SourceUse use) {
+// The first field of the clip's frame at output field `field`, or of its reference frame
+// for a still; -1 (logged) when the clip is gone or has no frame there.
+int32_t clipFieldOf(const Layer* layer, uint32_t field, bool still) {
   NslAVRecord* scene = clipOf(layer);
-  if (!scene) return nullptr;
-  const int32_t clipField = clipFieldAt(scene, field);
+  if (!scene) return -1;
+  if (!still) return clipFieldAt(scene, field);
+  const int32_t frame = nslAVRecordGetReferenceFrame(scene);
+  if (frame == -1) MO3_ERROR("the clip of layer %u has no reference frame", layer->layerId);
+  return frame == -1 ? -1 : 2 * frame;
+}
+
+bool frozenForDrag(const OperatorState* state, const Layer* layer) {
+  return state->editor.dragSourcePicture && layer == state->composition.currentLayer;
+}
+
+bool hiddenInPathView(const OperatorState* state, const Layer* layer) {
+  return state->editor.editorView == 1 && layer->showPicture == 0;
+}
+
+Image* clipFrame(OperatorState* state, const Layer* layer, uint32_t field, SourceUse use) {
+  const int32_t clipField = clipFieldOf(layer, field, false);
   if (clipField == -1) return nullptr;
   return fetchClipFrame(state, clipField, state->composition.frameWidth,
                         state->composition.frameHeight, use == kSourceForEditor ? 1 : 0);
@@ -84,8 +101,7 @@ Image* firstAnimationImage(const TxName* name, int32_t flags) {
 Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field, int32_t position,
                         int32_t width, int32_t height, SourceUse use) {
   // The frozen picture is the dragged layer's: every other layer fetches its own.
-  if (use == kSourceForEditor && state->editor.dragSourcePicture &&
-      layer == state->composition.currentLayer) {
+  if (use == kSourceForEditor && frozenForDrag(state, layer)) {
     Image* copy = opCloneImage(state->editor.dragSourcePicture, 0);
     if (!copy) MO3_ERROR("no memory for a copy of the dragged layer's picture");
     return copy;
@@ -105,18 +121,25 @@ Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field
 }
 
 Image* layerStillSource(OperatorState* state, const Layer* layer) {
-  if (state->editor.editorView == 1 && layer->showPicture == 0) return nullptr;
+  if (hiddenInPathView(state, layer)) return nullptr;
   switch (layer->sourceType) {
     case kSourceClip: {
-      NslAVRecord* scene = clipOf(layer);
-      const int32_t frame = scene ? nslAVRecordGetReferenceFrame(scene) : -1;
-      if (scene && frame == -1) MO3_ERROR("the clip of layer %u has no reference frame", layer->layerId);
-      if (frame == -1) return nullptr;
-      return fetchClipStill(state, 2 * frame, state->composition.frameWidth,
+      const int32_t clipField = clipFieldOf(layer, 0, true);
+      if (clipField == -1) return nullptr;
+      return fetchClipStill(state, clipField, state->composition.frameWidth,
                             state->composition.frameHeight);
     }
     case kSourceStill: return stillPicture(layer);
     case kSourceAnim: return firstAnimationImage(&layer->animName, 0);
     default: return nullptr;
   }
+}
+
+bool editorClipField(OperatorState* state, const Layer* layer, uint32_t field, bool still,
+                     int32_t* clipField) {
+  if (layer->sourceType != kSourceClip || frozenForDrag(state, layer) ||
+      (still && hiddenInPathView(state, layer)))
+    return false;
+  *clipField = clipFieldOf(layer, field, still);
+  return true;
 }

@@ -27,6 +27,14 @@ Image* fetchLayerSource(OperatorState* state, const Layer* layer, uint32_t field
 // Opens an animation, takes its first image (txGetAnimImage's flags as given) and
 // closes it again; null (logged) when it cannot be opened or read.
 Image* firstAnimationImage(const TxName* name, int32_t flags);
+// Which clip frame the editor's preview shows of a layer, found without reading it: the
+// first field of the frame at output field `field`, or of the clip's reference frame
+// for the still (as layerStillSource). The frame is fetchClipFrame's, de-interlaced at
+// the composition's frame size. False when the editor's source is not a clip frame
+// (another source, the frozen drag picture, a hidden picture in the path view); true
+// with *clipField -1 (logged) when the clip is gone or has no frame there.
+bool editorClipField(OperatorState* state, const Layer* layer, uint32_t field, bool still,
+                     int32_t* clipField);
 // The editor's still of a layer: a clip's reference frame at frame size, the still,
 // or an animation's first image. Null in the path view for a layer whose picture is
 // hidden, and for colour areas and texts.
