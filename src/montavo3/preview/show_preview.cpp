@@ -4,6 +4,7 @@
 #include "host/ug.h"
 #include "montavo3.h"
 #include "preview/preview.h"
+#include "preview/screen_colours.h"
 #include "operator_log.h"
 
 namespace {
@@ -52,8 +53,7 @@ void showPreview(OperatorState* state, Image* picture, const UgRect* panel) {
   }
   auto* words = static_cast<uint32_t*>(picture->data);
   const int32_t w = picture->width, h = picture->height;
-  for (int64_t i = 0, n = static_cast<int64_t>(w) * h; i < n; ++i)
-    words[i] = ugYUV2ARGB_ColorBoost(words[i]);
+  toScreenColours(words, static_cast<size_t>(w) * static_cast<size_t>(h));
   const int32_t sw = ugGetScreenWidth(), sh = ugGetScreenHeight();
   const int32_t x0 = (sw - w) / 2, y0 = (sh - h) / 2;
   state->editor.previewScreenX = x0;
