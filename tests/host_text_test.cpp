@@ -1,6 +1,6 @@
-// The host's text library: its two kinds of face (hinted pixel faces for the GUI,
-// scalable faces for the title library) from one font file, and scalable faces
-// asked at one size after another.
+// The host's text library: font files found by family and weight, its two kinds of
+// face (hinted pixel faces for the GUI, scalable faces for the title library) from one
+// font file, and scalable faces asked at one size after another.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,26 @@ TEST(HostText, PixelAndScalableFacesOfOneFileAreKeptApart) {
   EXPECT_EQ(textOpenScalableFace(""), nullptr);
   EXPECT_EQ(textOpenScalableFace("/no/such/font.ttf"), nullptr);
   EXPECT_EQ(textOpenScalableFace(MO3_SOURCE_DIR "/README.md"), nullptr);  // not a font
+}
+
+// Lookups are kept once made: each family and weight keeps its own file however the
+// asks are mixed.
+TEST(HostText, EachFamilyAndWeightFindsItsOwnFileEveryTime) {
+  struct Case {
+    const char* family;
+    bool bold;
+    const char* file;  // the file name the match ends with
+  };
+  const Case cases[] = {{"DejaVu Sans", false, "/DejaVuSans.ttf"},
+                        {"DejaVu Sans", true, "/DejaVuSans-Bold.ttf"},
+                        {"DejaVu Serif", false, "/DejaVuSerif.ttf"}};
+  for (int round = 0; round < 2; ++round)
+    for (const Case& k : cases) {
+      const std::string file = textFindFontFile(k.family, k.bold);
+      const std::string end = k.file;
+      EXPECT_TRUE(file.size() > end.size() && file.compare(file.size() - end.size(), end.size(), end) == 0)
+          << k.family << (k.bold ? " bold: " : ": ") << file << ", round " << round;
+    }
 }
 
 struct Outline {

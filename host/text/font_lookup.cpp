@@ -2,6 +2,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "text/text.h"
 
@@ -12,11 +15,15 @@ FcConfig* fontConfig() {
   return config;
 }
 
-}  // namespace
+// The file fontconfig matched for a family and weight: the configuration is loaded
+// once, so the match stays, and a match costs far more than the text drawn with it
+// (the GUI asks for its font at every label and metric).
+std::map<std::pair<std::string, bool>, std::string>& matchedFiles() {
+  static auto* files = new std::map<std::pair<std::string, bool>, std::string>;
+  return *files;
+}
 
-std::string textFindFontFile(const std::string& family, bool bold) {
-  FcConfig* config = fontConfig();
-  if (!config) return {};
+std::string matchFontFile(FcConfig* config, const std::string& family, bool bold) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -31,6 +38,19 @@ std::string textFindFontFile(const std::string& family, bool bold) {
     file = reinterpret_cast<const char*>(path);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
+  return file;
+}
+
+}  // namespace
+
+std::string textFindFontFile(const std::string& family, bool bold) {
+  FcConfig* config = fontConfig();
+  if (!config) return {};
+  auto key = std::make_pair(family, bold);
+  auto& files = matchedFiles();
+  if (auto it = files.find(key); it != files.end()) return it->second;
+  std::string file = matchFontFile(config, family, bold);
+  files.emplace(std::move(key), file);
   return file;
 }
 
