@@ -51,8 +51,10 @@ TEST(Mo3EditWindow, OpensOnTheDemoProjectAndClosesWithTheWindow) {
   options.module = MO3_MODULE_PATH;
   EXPECT_EQ(runEdit(options), 0);
   EXPECT_TRUE(window);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
+  // A 640 x 480 preview is widened with its shape toward the control panel's 960
+  // pixels (then fitted into the display, 1024 x 768 for the offscreen driver).
+  EXPECT_GT(width, 900);
+  EXPECT_NEAR(width * 3, height * 4, 4);
   EXPECT_GT(gadgets, 20u) << "the control panel is not on the screen";
   EXPECT_FALSE(guiWindowOpen());
   EXPECT_EQ(hostSession().keepRenderedResultCalls, 1);  // nothing changed

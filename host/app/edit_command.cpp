@@ -1,6 +1,7 @@
 #include "edit_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 
@@ -37,6 +38,9 @@ bool screenSize(const std::string& text, int32_t* width, int32_t* height) {
   return *width >= 320 && *height >= 200 && *width <= 8192 && *height <= 8192;
 }
 
+// About the width of the editor's full control panel.
+constexpr int32_t kEditorWindowMinimumWidth = 960;
+
 int runEdit(const EditOptions& options) {
   try {
     loadProject(options.project);
@@ -50,14 +54,16 @@ int runEdit(const EditOptions& options) {
     std::fprintf(stderr, "mo3: %s\n", error.c_str());
     return 1;
   }
-  // The window shows the preview at the host's preview size; the screen follows the
-  // window when it is resized.
+  // The window shows the preview at the host's preview size, widened with its shape
+  // kept to the width the control panel needs; the screen follows the window when it
+  // is resized.
   HostSession& session = hostSession();
   if (!options.screen.empty()) {
     screenSize(options.screen, &session.screenWidth, &session.screenHeight);
   } else if (!options.headless) {
-    session.screenWidth = session.previewWidth;
-    session.screenHeight = session.previewHeight;
+    session.screenWidth = std::max(session.previewWidth, kEditorWindowMinimumWidth);
+    session.screenHeight = session.previewHeight * session.screenWidth / session.previewWidth;
+    session.screenHeight += session.screenHeight % 2;
   }
   if (!options.headless && !openWindowOrSay()) {
     unloadOperatorModule(&module);
