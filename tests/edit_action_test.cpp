@@ -231,6 +231,8 @@ TEST_F(EditEnds, ANewerRecoveryFileIsOfferedOnOpening) {
     if (c.corrupt) writeHomeFile(std::string(testState.composition.settingsPath) + ".recovery", "xx");
     else noteCommittedChangeAt(&testState, 1);
     freeAllLayers(&testState.composition.layers);
+    testState.composition.currentLayer = nullptr;  // the freed layers' selection
+    testState.composition.currentKeyframe = nullptr;
     addLayer(kSourceColour, 2);
     ASSERT_EQ(saveSettings(&testState), 0);
     // The two files a second apart, whichever is to be the newer.
