@@ -12,7 +12,7 @@ namespace {
 
 struct OracleCase {
   std::string name;
-  std::vector<NodeSpec> nodes;
+  std::vector<NodeShape> nodes;
   int32_t frames;
 };
 

@@ -21,7 +21,7 @@
 #include "splpath.h"
 #include "support/test_home.h"
 
-struct NodeSpec {
+struct NodeShape {
   int32_t kind;  // kKeyTimed or kKeyPathPoint
   double x, y;
   int32_t segmentType = 1;
@@ -30,16 +30,16 @@ struct NodeSpec {
   int32_t easeIn = 1;
 };
 
-inline NodeSpec timed(double x, double y, int32_t framesToNext = 0, int32_t segmentType = 1,
+inline NodeShape timed(double x, double y, int32_t framesToNext = 0, int32_t segmentType = 1,
                       int32_t easeOut = 1, int32_t easeIn = 1) {
   return {kKeyTimed, x, y, segmentType, framesToNext, easeOut, easeIn};
 }
-inline NodeSpec point(double x, double y) { return {kKeyPathPoint, x, y}; }
+inline NodeShape point(double x, double y) { return {kKeyPathPoint, x, y}; }
 
-// A path whose nodes are the specs, in order.
-inline SplinePath* makePath(const std::vector<NodeSpec>& specs) {
+// A path whose nodes are these, in order.
+inline SplinePath* makePath(const std::vector<NodeShape>& nodes) {
   SplinePath* path = pathNew();
-  for (const NodeSpec& s : specs) {
+  for (const NodeShape& s : nodes) {
     auto* node = static_cast<PathNode*>(std::calloc(1, sizeof(PathNode)));
     node->kind = s.kind;
     node->x = s.x;
@@ -53,8 +53,8 @@ inline SplinePath* makePath(const std::vector<NodeSpec>& specs) {
   }
   return path;
 }
-inline SplinePath* makePath(std::initializer_list<NodeSpec> specs) {
-  return makePath(std::vector<NodeSpec>(specs));
+inline SplinePath* makePath(std::initializer_list<NodeShape> nodes) {
+  return makePath(std::vector<NodeShape>(nodes));
 }
 
 // Frees the path at the end of a scope.

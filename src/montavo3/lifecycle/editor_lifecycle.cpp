@@ -1,4 +1,5 @@
 // Opening the editor and tearing it down again.
+#include "editor/host_requests.h"
 #include "editor/recovery.h"
 #include "host/msgq.h"
 #include "host/op.h"
@@ -17,17 +18,8 @@
 
 namespace {
 
-constexpr int32_t kTitleString = 10;
 constexpr int32_t kNoLengthString = 22;
 constexpr int32_t kTooShortString = 26;
-
-void tellUser(OperatorState* state, int32_t textNumber) {
-  UreqTextRecord record{};
-  record.title = resGetString(state->editor.strings, kTitleString);
-  record.text = resGetString(state->editor.strings, textNumber);
-  record.flags = kUreqTextOneButton;
-  ureqTextRequest(&record);
-}
 
 // The composition was saved for another effect length: ask how to adapt it.
 void adaptToEffectLength(OperatorState* state) {
@@ -74,12 +66,12 @@ int32_t openEditor(OperatorState* state, const OperatorContext* context) {
     return -1;
   }
   if (context->lengthFields == 0) {
-    tellUser(state, kNoLengthString);
+    showMessage(state, kNoLengthString);
     return -1;
   }
   if (readHostFacts(state, context, true) != 0) return -1;
   if (c.effectFrames < 2) {
-    tellUser(state, kTooShortString);
+    showMessage(state, kTooShortString);
     return -1;
   }
   loadSettings(state);

@@ -14,9 +14,9 @@ constexpr int32_t kTabAreaGadgets = 24;
 
 // The label goes into the room before the gadget; the toolkit draws it from the end
 // of the gadget before it up to a gap before this one.
-void takeLabelRoom(GadgetRow& row, const GadgetSpec& spec) {
-  if (!spec.label || !row.ext) return;
-  const XChar* label = editorText(row.state, spec.label);
+void takeLabelRoom(GadgetRow& row, const GadgetTraits& traits) {
+  if (!traits.label || !row.ext) return;
+  const XChar* label = editorText(row.state, traits.label);
   if (!label) return;
   row.ext->label = label;
   row.x += ugTextLength(label) + 2 * row.m.gap;
@@ -24,7 +24,7 @@ void takeLabelRoom(GadgetRow& row, const GadgetSpec& spec) {
 
 // Shortcut and help, then the row moves past the gadget and the extension is ready
 // for the next one.
-UgElementHandle finish(GadgetRow& row, const GadgetSpec& spec, UgElementHandle handle,
+UgElementHandle finish(GadgetRow& row, const GadgetTraits& traits, UgElementHandle handle,
                        int32_t width) {
   if (row.ext) {
     row.ext->label = nullptr;
@@ -33,18 +33,18 @@ UgElementHandle finish(GadgetRow& row, const GadgetSpec& spec, UgElementHandle h
   }
   row.x += width + row.m.gap;
   if (handle == kUgNoElement) return handle;
-  if (spec.key) ugChangeElement(row.panel, handle, kUgAttrShortcut, spec.key, 0);
-  if (spec.help) {
+  if (traits.key) ugChangeElement(row.panel, handle, kUgAttrShortcut, traits.key, 0);
+  if (traits.help) {
     ugChangeElement(row.panel, handle, kUgAttrHelpTable,
                     reinterpret_cast<intptr_t>(row.state->editor.strings), 0);
-    ugChangeElement(row.panel, handle, kUgAttrHelpNumber, spec.help, 0);
+    ugChangeElement(row.panel, handle, kUgAttrHelpNumber, traits.help, 0);
   }
   return handle;
 }
 
 // A slider whose range holds one value offers nothing to choose.
-uint32_t sliderFlags(const GadgetSpec& spec, const SliderRange& range) {
-  return spec.flags | kUgSliderValueText | (range.minimum >= range.maximum ? kUgGadgetDisabled : 0u);
+uint32_t sliderFlags(const GadgetTraits& traits, const SliderRange& range) {
+  return traits.flags | kUgSliderValueText | (range.minimum >= range.maximum ? kUgGadgetDisabled : 0u);
 }
 
 int32_t popupWidth(const PanelMetrics& m, int32_t widestEntry) {
@@ -104,50 +104,50 @@ void columnLabel(GadgetRow& row, int32_t label, int32_t x) {
   row.x = x;
 }
 
-UgElementHandle imageButton(GadgetRow& row, const GadgetSpec& spec, const ResImage* image,
+UgElementHandle imageButton(GadgetRow& row, const GadgetTraits& traits, const ResImage* image,
                             const ResImage* selectedImage) {
-  takeLabelRoom(row, spec);
+  takeLabelRoom(row, traits);
   if (row.ext) row.ext->selectedImage = selectedImage;
   const int32_t w = row.m.gadgetWidth;
-  return finish(row, spec,
-                ugAddImageButton(row.panel, row.x, row.y, w, row.m.rowHeight, image, spec.flags,
+  return finish(row, traits,
+                ugAddImageButton(row.panel, row.x, row.y, w, row.m.rowHeight, image, traits.flags,
                                  row.ext),
                 w);
 }
 
-UgElementHandle checkBox(GadgetRow& row, const GadgetSpec& spec, int32_t checked) {
-  takeLabelRoom(row, spec);
+UgElementHandle checkBox(GadgetRow& row, const GadgetTraits& traits, int32_t checked) {
+  takeLabelRoom(row, traits);
   const int32_t w = row.m.gadgetWidth;
-  return finish(row, spec,
+  return finish(row, traits,
                 ugAddCheckBox(row.panel, row.x, row.y, w, row.m.rowHeight, checked == 1 ? 1 : 0,
-                              spec.flags, row.ext),
+                              traits.flags, row.ext),
                 w);
 }
 
-UgElementHandle numberSlider(GadgetRow& row, const GadgetSpec& spec, int32_t width,
+UgElementHandle numberSlider(GadgetRow& row, const GadgetTraits& traits, int32_t width,
                              const SliderRange& range, int32_t value, const XChar* format) {
-  takeLabelRoom(row, spec);
-  return finish(row, spec,
+  takeLabelRoom(row, traits);
+  return finish(row, traits,
                 ugAddSlider(row.panel, row.x, row.y, width, row.m.rowHeight, range.minimum,
-                            range.maximum, value, format, nullptr, sliderFlags(spec, range),
+                            range.maximum, value, format, nullptr, sliderFlags(traits, range),
                             row.ext),
                 width);
 }
 
-UgElementHandle timeSlider(GadgetRow& row, const GadgetSpec& spec, int32_t width,
+UgElementHandle timeSlider(GadgetRow& row, const GadgetTraits& traits, int32_t width,
                            const SliderRange& range, int32_t value) {
-  takeLabelRoom(row, spec);
+  takeLabelRoom(row, traits);
   if (row.ext) row.ext->valueTextWidth = timeCodeTextWidth();
-  return finish(row, spec,
+  return finish(row, traits,
                 ugAddSlider(row.panel, row.x, row.y, width, row.m.rowHeight, range.minimum,
                             range.maximum, value, nullptr, ugSliderCallbackFramesTime,
-                            sliderFlags(spec, range), row.ext),
+                            sliderFlags(traits, range), row.ext),
                 width);
 }
 
-UgElementHandle textPopup(GadgetRow& row, const GadgetSpec& spec,
+UgElementHandle textPopup(GadgetRow& row, const GadgetTraits& traits,
                           std::initializer_list<int32_t> entries, int32_t index) {
-  takeLabelRoom(row, spec);
+  takeLabelRoom(row, traits);
   std::vector<UgPopupEntry> list;
   int32_t widest = 0;
   for (int32_t n : entries) {
@@ -156,46 +156,46 @@ UgElementHandle textPopup(GadgetRow& row, const GadgetSpec& spec,
     widest = std::max(widest, ugTextLength(text));
   }
   const int32_t w = popupWidth(row.m, widest);
-  return finish(row, spec,
+  return finish(row, traits,
                 ugAddPopup(row.panel, row.x, row.y, w, row.m.rowHeight, list.data(),
-                           static_cast<int32_t>(list.size()), index, spec.flags, row.ext),
+                           static_cast<int32_t>(list.size()), index, traits.flags, row.ext),
                 w);
 }
 
-UgElementHandle imagePopup(GadgetRow& row, const GadgetSpec& spec, const ResImage* const* images,
+UgElementHandle imagePopup(GadgetRow& row, const GadgetTraits& traits, const ResImage* const* images,
                            int32_t count, int32_t index) {
-  takeLabelRoom(row, spec);
+  takeLabelRoom(row, traits);
   std::vector<UgPopupEntry> list;
   for (int32_t i = 0; i < count; ++i) list.push_back({nullptr, images[i]});
   const int32_t w = 2 * row.m.gadgetWidth;
-  return finish(row, spec,
+  return finish(row, traits,
                 ugAddPopup(row.panel, row.x, row.y, w, row.m.rowHeight, list.data(), count, index,
-                           spec.flags, row.ext),
+                           traits.flags, row.ext),
                 w);
 }
 
-UgElementHandle textButton(GadgetRow& row, const GadgetSpec& spec, int32_t text) {
-  takeLabelRoom(row, spec);
+UgElementHandle textButton(GadgetRow& row, const GadgetTraits& traits, int32_t text) {
+  takeLabelRoom(row, traits);
   const XChar* t = editorText(row.state, text);
   const int32_t w = std::max(row.m.gadgetWidth * 2, ugTextLength(t) + 4 * row.m.gap);
-  return finish(row, spec,
-                ugAddTextButton(row.panel, row.x, row.y, w, row.m.rowHeight, t, spec.flags, row.ext),
+  return finish(row, traits,
+                ugAddTextButton(row.panel, row.x, row.y, w, row.m.rowHeight, t, traits.flags, row.ext),
                 w);
 }
 
-UgElementHandle valueText(GadgetRow& row, const GadgetSpec& spec, int32_t width, const XChar* text) {
-  takeLabelRoom(row, spec);
-  return finish(row, spec,
+UgElementHandle valueText(GadgetRow& row, const GadgetTraits& traits, int32_t width, const XChar* text) {
+  takeLabelRoom(row, traits);
+  return finish(row, traits,
                 ugAddTextGadget(row.panel, row.x, row.y, width, row.m.rowHeight, text,
-                                spec.flags | kUgTextValueField, row.ext),
+                                traits.flags | kUgTextValueField, row.ext),
                 width);
 }
 
-UgElementHandle stringField(GadgetRow& row, const GadgetSpec& spec, int32_t width,
+UgElementHandle stringField(GadgetRow& row, const GadgetTraits& traits, int32_t width,
                             const XChar* text, int32_t maxLength) {
-  takeLabelRoom(row, spec);
-  return finish(row, spec,
+  takeLabelRoom(row, traits);
+  return finish(row, traits,
                 ugAddStringGadget(row.panel, row.x, row.y, width, row.m.rowHeight, text, maxLength,
-                                  spec.flags, row.ext),
+                                  traits.flags, row.ext),
                 width);
 }

@@ -41,7 +41,7 @@ int32_t labelColumnWidth(const OperatorState* state, std::initializer_list<int32
 // How a gadget is made besides its content: the string numbers of its label (left of
 // it, taking room on the row) and of its help text, its shortcut key code with its
 // qualifier bits, and its flags.
-struct GadgetSpec {
+struct GadgetTraits {
   int32_t label = 0;
   uint32_t key = 0;
   int32_t help = 0;
@@ -68,24 +68,24 @@ void columnLabel(GadgetRow& row, int32_t label, int32_t x);
 
 // The pieces of one gadget each adder uses: its label's room is taken first, then the
 // gadget is made at the row's place and the row moves on past it.
-UgElementHandle imageButton(GadgetRow& row, const GadgetSpec& spec, const ResImage* image,
+UgElementHandle imageButton(GadgetRow& row, const GadgetTraits& traits, const ResImage* image,
                             const ResImage* selectedImage = nullptr);
-UgElementHandle checkBox(GadgetRow& row, const GadgetSpec& spec, int32_t checked);
+UgElementHandle checkBox(GadgetRow& row, const GadgetTraits& traits, int32_t checked);
 // A slider showing its value with a decimal format (a printf format of one long).
-UgElementHandle numberSlider(GadgetRow& row, const GadgetSpec& spec, int32_t width,
+UgElementHandle numberSlider(GadgetRow& row, const GadgetTraits& traits, int32_t width,
                              const SliderRange& range, int32_t value, const XChar* format = u"%ld");
 // A slider showing its value as time code.
-UgElementHandle timeSlider(GadgetRow& row, const GadgetSpec& spec, int32_t width,
+UgElementHandle timeSlider(GadgetRow& row, const GadgetTraits& traits, int32_t width,
                            const SliderRange& range, int32_t value);
 // A popup of texts (string numbers), as wide as its longest entry needs.
-UgElementHandle textPopup(GadgetRow& row, const GadgetSpec& spec,
+UgElementHandle textPopup(GadgetRow& row, const GadgetTraits& traits,
                           std::initializer_list<int32_t> entries, int32_t index);
 // A popup of pictures, two gadget widths wide.
-UgElementHandle imagePopup(GadgetRow& row, const GadgetSpec& spec, const ResImage* const* images,
+UgElementHandle imagePopup(GadgetRow& row, const GadgetTraits& traits, const ResImage* const* images,
                            int32_t count, int32_t index);
 // A text button as wide as its text needs.
-UgElementHandle textButton(GadgetRow& row, const GadgetSpec& spec, int32_t text);
+UgElementHandle textButton(GadgetRow& row, const GadgetTraits& traits, int32_t text);
 // A value field of the given width.
-UgElementHandle valueText(GadgetRow& row, const GadgetSpec& spec, int32_t width, const XChar* text);
-UgElementHandle stringField(GadgetRow& row, const GadgetSpec& spec, int32_t width,
+UgElementHandle valueText(GadgetRow& row, const GadgetTraits& traits, int32_t width, const XChar* text);
+UgElementHandle stringField(GadgetRow& row, const GadgetTraits& traits, int32_t width,
                             const XChar* text, int32_t maxLength);
