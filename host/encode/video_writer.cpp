@@ -34,6 +34,12 @@ bool fail(std::string* error, const std::string& text) {
 bool writeRawWords(VideoWriter* w, const Image* frame, std::string* error) {
   // Type-1 pixels are defined byte by byte, so memory order is the file order.
   const size_t rowBytes = static_cast<size_t>(frame->width) * 4;
+  // Packed rows go in one write: a frame in rows costs two system calls a row.
+  if (frame->lineStride == static_cast<ptrdiff_t>(rowBytes)) {
+    const size_t bytes = rowBytes * static_cast<size_t>(frame->height);
+    if (std::fwrite(frame->data, 1, bytes, w->raw) == bytes) return true;
+    return fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
+  }
   for (int y = 0; y < frame->height; ++y) {
     const auto* row = static_cast<const uint8_t*>(frame->data) + static_cast<ptrdiff_t>(y) * frame->lineStride;
     if (std::fwrite(row, 1, rowBytes, w->raw) != rowBytes)

@@ -21,9 +21,13 @@ namespace {
 // Frames kept: a few, and one more for every source read, so that a frame stays
 // until every layer showing it has been drawn for both renders of its moment.
 constexpr size_t kCachedFrames = 6;
-// Decoders hold a few frames of their own; files beyond these are closed (keeping
-// their index) until they are read again.
+// Decoders of files whose frames refer to others hold a few frames of their own;
+// such files beyond the first limit are closed (keeping their index) until they are
+// read again. Files of frames that stand alone cost a descriptor and a read buffer,
+// less than opening one again and seeking for every frame, and have a limit of their
+// own.
 constexpr int kOpenFiles = 4;
+constexpr int kOpenStandAloneFiles = 64;
 
 struct ClipFile {
   std::string path;
@@ -31,6 +35,12 @@ struct ClipFile {
   bool readable = false;
   uint64_t lastUse = 0;
   MediaVideo video;
+  // The frame whose fields went last straight into a reader's pictures, and which
+  // of its two (bit 1 << parity): a field asked for again, by a second layer showing
+  // the clip, comes from the cache instead of a second conversion.
+  int32_t directFrame = -1;
+  int32_t directWidth = 0;
+  unsigned directParities = 0;
 };
 
 // A frame's words, in a buffer of the picture pool: memory fresh from the system
@@ -86,12 +96,15 @@ void forgetFrames(const std::string& source) {
 }
 
 void closeIdleFiles(const ClipFile* keep) {
-  std::vector<ClipFile*> open;
+  std::vector<ClipFile*> open[2];  // frames referring to others, frames standing alone
   for (auto& f : gClips.files)
-    if (f.get() != keep && f->video.format) open.push_back(f.get());
-  std::sort(open.begin(), open.end(),
-            [](const ClipFile* a, const ClipFile* b) { return a->lastUse > b->lastUse; });
-  for (size_t i = kOpenFiles - 1; i < open.size(); ++i) mediaVideoClose(&open[i]->video);
+    if (f.get() != keep && f->video.format) open[mediaVideoIntraOnly(&f->video) ? 1 : 0].push_back(f.get());
+  const size_t limits[2] = {kOpenFiles, kOpenStandAloneFiles};
+  for (int k = 0; k < 2; ++k) {
+    std::sort(open[k].begin(), open[k].end(),
+              [](const ClipFile* a, const ClipFile* b) { return a->lastUse > b->lastUse; });
+    for (size_t i = limits[k] - 1; i < open[k].size(); ++i) mediaVideoClose(&open[k][i]->video);
+  }
 }
 
 // The file's record, indexed again when the file changed since it was last read.
@@ -144,6 +157,30 @@ bool makeFrame(const std::string& source, int32_t frame, const PixelView& out) {
   return mediaFrameToWords(decodedFrame(clipFile(source), frame), out);
 }
 
+// A file's frame at the field's size goes straight from the decoder into the field,
+// the first time each of its fields is asked for: the decoder keeps the frame for the
+// other field, so each row is converted once.
+bool fieldStraightFromDecoder(ClipFile* file, int32_t frame, int32_t parity, const PixelView& field) {
+  const unsigned bit = 1u << parity;
+  const bool seen = file->directFrame == frame && file->directWidth == field.width;
+  if (seen && (file->directParities & bit)) return false;
+  if (!mediaFrameFieldToWords(decodedFrame(file, frame), parity, field)) return false;
+  file->directParities = (seen ? file->directParities : 0u) | bit;
+  file->directFrame = frame;
+  file->directWidth = field.width;
+  return true;
+}
+
+// The frame's words when they are kept, marked as just used; else null.
+const uint32_t* cachedFrame(const std::string& source, int32_t frame, int32_t width, int32_t height) {
+  for (CachedFrame& f : gClips.frames)
+    if (f.frame == frame && f.width == width && f.height == height && f.source == source) {
+      f.lastUse = ++gClips.clock;
+      return f.words.data();
+    }
+  return nullptr;
+}
+
 }  // namespace
 
 int32_t mediaClipLength(const std::string& source) {
@@ -159,11 +196,7 @@ int32_t mediaClipLength(const std::string& source) {
 const uint32_t* mediaClipFrame(const std::string& source, int32_t frame, int32_t width,
                                int32_t height) {
   if (frame < 0 || width <= 0 || height <= 0) return nullptr;
-  for (CachedFrame& f : gClips.frames)
-    if (f.frame == frame && f.width == width && f.height == height && f.source == source) {
-      f.lastUse = ++gClips.clock;
-      return f.words.data();
-    }
+  if (const uint32_t* words = cachedFrame(source, frame, width, height)) return words;
   gClips.sources.insert(source);
   CachedFrame& slot = lruSlot(&gClips.frames, kCachedFrames + gClips.sources.size());
   slot.frame = -1;
@@ -185,7 +218,11 @@ bool mediaClipField(const std::string& source, int32_t frame, int32_t parity, co
     patternField(kind, frame, field, parity);
     return true;
   }
-  const uint32_t* words = mediaClipFrame(source, frame, field.width, 2 * field.height);
+  const int32_t height = 2 * field.height;
+  if (frame >= 0 && !isPatternSource(source) && !cachedFrame(source, frame, field.width, height) &&
+      fieldStraightFromDecoder(clipFile(source), frame, parity, field))
+    return true;
+  const uint32_t* words = mediaClipFrame(source, frame, field.width, height);
   if (!words) return false;
   const size_t width = static_cast<size_t>(field.width);
   for (int32_t y = 0; y < field.height; ++y)

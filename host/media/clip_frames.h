@@ -1,6 +1,6 @@
 // Frames of the project's clips (video files and patterns) at the size the reader
 // asks for, as YUVA words, with the last few kept so that the two fields of one
-// frame cost one decode. Files are indexed on first use and opened again when they
+// frame cost one decode and one conversion. Files are indexed on first use and opened again when they
 // change on disk.
 #pragma once
 
@@ -22,6 +22,7 @@ const uint32_t* mediaClipFrame(const std::string& source, int32_t frame, int32_t
                                int32_t height);
 // Field `parity` (0 or 1) of frame `frame` of the source, the frame at the field's
 // width and twice its height, into the field: the frame's rows parity, parity + 2, ...
-// Patterns whose fields are cheap to make are made straight into it, other frames
-// copied from the cache above. False when the frame cannot be had.
+// Patterns whose fields are cheap to make, and YUV files at that size, are made
+// straight into it; other frames are copied from the cache above. False when the
+// frame cannot be had.
 bool mediaClipField(const std::string& source, int32_t frame, int32_t parity, const PixelView& field);

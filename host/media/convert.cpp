@@ -167,6 +167,15 @@ uint16_t pixelAspectOf(const AVFrame* frame) {
 
 }  // namespace
 
+bool mediaFrameFieldToWords(const AVFrame* frame, int32_t parity, const PixelView& field) {
+  YuvPlanes own;
+  if (!frame || field.width != frame->width || 2 * field.height != frame->height ||
+      !isYuv(av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format))) || !ownPlanes(frame, &own))
+    return false;
+  yuvToWordsField(own, studioBt601Matrix(frame), parity, field);
+  return true;
+}
+
 bool mediaFrameToWords(const AVFrame* frame, const PixelView& out) {
   if (!frame || out.width <= 0 || out.height <= 0) return false;
   if (isYuv(av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format))))

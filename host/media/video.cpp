@@ -186,6 +186,11 @@ const std::string& mediaLastError() { return tLastError; }
 
 MediaVideo::~MediaVideo() { mediaVideoClose(this); }
 
+bool mediaVideoIntraOnly(const MediaVideo* video) {
+  const AVCodecDescriptor* d = video->codec ? avcodec_descriptor_get(video->codec->codec_id) : nullptr;
+  return d && (d->props & AV_CODEC_PROP_INTRA_ONLY);
+}
+
 void mediaVideoClose(MediaVideo* video) {
   av_frame_free(&video->frame);
   av_packet_free(&video->packet);

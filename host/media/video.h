@@ -53,6 +53,9 @@ struct MediaVideo {
 // why) when it cannot be read, has none, is larger than the limit above, or its
 // decoder cannot start.
 bool mediaVideoOpen(MediaVideo* video, const std::string& path, MediaAccess access);
+// Whether the open file's frames each stand alone (raw video, FFV1, ProRes, JPEG...):
+// its decoder then holds no pictures between frames.
+bool mediaVideoIntraOnly(const MediaVideo* video);
 // Frees the decoder and the demuxer; the index stays.
 void mediaVideoClose(MediaVideo* video);
 // Numbers the open file's frames, then starts again at the first: from the

@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr int32_t kChunk = 64;  // pixels; even, so a chunk starts on a colour sample
+// Pixels a chunk: even, so that a chunk starts on a colour sample. The few pixels the
+// vector kernel leaves at a row's ends go in short chunks.
+constexpr int32_t kLongChunk = 64;
+constexpr int32_t kShortChunk = 16;
 
 YuvRow rowPointers(const YuvPlanes& in, int32_t y) {
   YuvRow r;
@@ -37,7 +40,9 @@ YuvRow rowPointers(const YuvPlanes& in, int32_t y) {
 }
 
 // The colour samples of pixels x0 .. x0 + kChunk - 1, 16 times their value, for one
-// of U and V. Columns past the last sample repeat it.
+// of U and V. Columns past the last sample repeat it. Each pixel's value depends on
+// its column alone, not on the chunk it falls in.
+template <int32_t kChunk>
 void chunkColour(const YuvPlanes& in, const uint8_t* near, const uint8_t* far, int32_t x0,
                  int32_t* out) {
   if (!in.chromaShiftX) {
@@ -86,11 +91,12 @@ void chunkColour(const YuvPlanes& in, const uint8_t* near, const uint8_t* far, i
 }
 
 // Pixels x0 .. x0 + count - 1 of one row.
+template <int32_t kChunk>
 void chunkWords(const YuvPlanes& in, const YuvMatrix& matrix, const YuvRow& r, int32_t x0,
                 int32_t count, uint32_t* out) {
   int32_t u[kChunk], v[kChunk];
-  chunkColour(in, r.near[0], r.far[0], x0, u);
-  chunkColour(in, r.near[1], r.far[1], x0, v);
+  chunkColour<kChunk>(in, r.near[0], r.far[0], x0, u);
+  chunkColour<kChunk>(in, r.near[1], r.far[1], x0, v);
   // The chunk may run past the row's end; those pixels repeat the last and are dropped.
   int32_t dy[kChunk];
   const uint8_t* luma = r.luma + x0;
@@ -125,9 +131,11 @@ void chunkWords(const YuvPlanes& in, const YuvMatrix& matrix, const YuvRow& r, i
 }
 
 // Pixels x0 .. x1 - 1 of a row in chunks; x0 even.
+template <int32_t kChunk>
 void chunksOfRow(const YuvPlanes& in, const YuvMatrix& matrix, const YuvRow& r, int32_t x0,
                  int32_t x1, uint32_t* words) {
-  for (int32_t x = x0; x < x1; x += kChunk) chunkWords(in, matrix, r, x, std::min(kChunk, x1 - x), words + x);
+  for (int32_t x = x0; x < x1; x += kChunk)
+    chunkWords<kChunk>(in, matrix, r, x, std::min(kChunk, x1 - x), words + x);
 }
 
 bool fitsInt16(const YuvMatrix& matrix) {
@@ -147,21 +155,39 @@ void vectorSpan(const YuvPlanes& in, int32_t* x0, int32_t* x1) {
   *x1 = end <= *x0 ? *x0 : *x0 + (end - *x0) / 16 * 16;
 }
 
+// The pixels of a row the vector kernel takes, none without AVX2.
+struct VectorSpan {
+  int32_t x0 = 0, x1 = 0;
+};
+
+VectorSpan vectorSpanOf(const YuvPlanes& in, const YuvMatrix& matrix) {
+  VectorSpan span;
+  if (cpuFeatures().avx2 && fitsInt16(matrix)) vectorSpan(in, &span.x0, &span.x1);
+  return span;
+}
+
+// Row y of the picture into `words`.
+void convertRow(const YuvPlanes& in, const YuvMatrix& matrix, const VectorSpan& span, int32_t y,
+                uint32_t* words) {
+  const YuvRow r = rowPointers(in, y);
+  if (span.x1 > span.x0) {
+    chunksOfRow<kShortChunk>(in, matrix, r, 0, span.x0, words);
+    yuvRowAvx2(r, matrix, span.x0, span.x1, words);
+    chunksOfRow<kShortChunk>(in, matrix, r, span.x1, in.width, words);
+  } else {
+    chunksOfRow<kLongChunk>(in, matrix, r, 0, in.width, words);
+  }
+}
+
 }  // namespace
 
 void yuvToWordsRows(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
                     int32_t y1) {
-  int32_t v0 = 0, v1 = 0;
-  if (cpuFeatures().avx2 && fitsInt16(matrix)) vectorSpan(in, &v0, &v1);
-  for (int32_t y = y0; y < y1; ++y) {
-    const YuvRow r = rowPointers(in, y);
-    uint32_t* words = out.words(y);
-    if (v1 > v0) {
-      chunksOfRow(in, matrix, r, 0, v0, words);
-      yuvRowAvx2(r, matrix, v0, v1, words);
-      chunksOfRow(in, matrix, r, v1, in.width, words);
-    } else {
-      chunksOfRow(in, matrix, r, 0, in.width, words);
-    }
-  }
+  const VectorSpan span = vectorSpanOf(in, matrix);
+  for (int32_t y = y0; y < y1; ++y) convertRow(in, matrix, span, y, out.words(y));
+}
+
+void yuvToWordsField(const YuvPlanes& in, const YuvMatrix& matrix, int32_t parity, const PixelView& field) {
+  const VectorSpan span = vectorSpanOf(in, matrix);
+  for (int32_t y = 0; y < field.height; ++y) convertRow(in, matrix, span, 2 * y + parity, field.words(y));
 }

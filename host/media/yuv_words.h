@@ -36,3 +36,6 @@ struct YuvPlanes {
 // Rows y0 .. y1 - 1 of the picture into the words of `out`, which has its size.
 void yuvToWordsRows(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
                     int32_t y1);
+// The picture's rows parity, parity + 2, ... into the rows of `field`, which is as wide
+// as the picture and half as high (its lower half, for an odd height).
+void yuvToWordsField(const YuvPlanes& in, const YuvMatrix& matrix, int32_t parity, const PixelView& field);
