@@ -139,6 +139,23 @@ TEST_F(HostImages, FreedPixelBuffersServeTheNextPictureOfTheirSize) {
   EXPECT_EQ(reused->data, secondData);
   opFreeImage(reused);
 
+  // Pictures of 2 MiB or more go by whole 2 MiB: a turning layer's bounds change a
+  // little each frame and still find the buffer, a size past the next 2 MiB does not.
+  Image* bounds = opAllocImage(1000, 600, kImageYUVA, 0);
+  ASSERT_NE(bounds, nullptr);
+  void* boundsData = bounds->data;
+  opFreeImage(bounds);
+  Image* larger = opAllocImage(1000, 610, kImageYUVA, 0);
+  ASSERT_NE(larger, nullptr);
+  EXPECT_EQ(larger->data, boundsData);
+  std::memset(larger->data, 1, 1000 * 610 * 4);  // the whole picture is there to write
+  opFreeImage(larger);
+  Image* muchLarger = opAllocImage(1000, 1200, kImageYUVA, 0);
+  ASSERT_NE(muchLarger, nullptr);
+  EXPECT_NE(muchLarger->data, boundsData);
+  opFreeImage(muchLarger);
+  releasePixelBuffers();
+
   std::vector<Image*> many;
   for (int i = 0; i < kPooledBuffers + 8; ++i) many.push_back(opAllocImage(256, 256 + i, kImageYUVA, 0));
   for (Image* picture : many) opFreeImage(picture);

@@ -1,4 +1,5 @@
-// Pixel buffers of freed pictures, kept for the next picture of the same size.
+// Pixel buffers of freed pictures, kept for the next picture of the same size (to
+// the next 2 MiB for buffers of 2 MiB or more).
 //
 // A render allocates and frees the same few frame-sized pictures for every field, and
 // memory fresh from the system costs a page fault every 4 KB, more than drawing into
