@@ -245,7 +245,14 @@ int runRender(const RenderOptions& options) {
     return fail(error, 2);
   }
   const AudioFormat audio = sound ? renderSoundFormat(sound) : AudioFormat{};
-  VideoWriter* writer = openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from, audio}, &error);
+  VideoFileKind planesOf = VideoFileKind::kRawYuva;
+  if (!o.planesOf.empty() && !videoFileKind(o.planesOf, &planesOf, &error)) {
+    unloadOperatorModule(&m);
+    closeRenderSound(sound);
+    return fail(error, 2);
+  }
+  VideoWriter* writer =
+      openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from, audio, planesOf}, &error);
   if (!writer) {
     unloadOperatorModule(&m);
     closeRenderSound(sound);

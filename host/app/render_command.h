@@ -16,6 +16,7 @@ struct RenderOptions {
   int32_t jobs = 1;      // processes rendering at once; 1: this one alone
   std::string chunk;     // "K/N": the K-th of N equal parts of the range, from 1
   int32_t origin = -1;   // the frame the render stands in from (animations); -1: from
+  std::string planesOf;  // a worker's: the parent's output, whose encoder's planes a .yuva output holds
 };
 
 // The K-th of N equal parts of frames from .. last, for text "K/N"; false with a

@@ -37,6 +37,10 @@ struct Block {
 
 struct Pool {
   const JobsRender& job;
+  // Encoded outputs: the workers write each frame in the encoder's planes, so that
+  // converting them is spread over the workers too and the parent only encodes.
+  bool planes;
+  int64_t frameBytes;  // of a frame in the block files
   fs::path dir;
   std::vector<Block> blocks;
   size_t started = 0, written = 0;
@@ -57,17 +61,19 @@ std::vector<Block> splitRange(int32_t from, int32_t last, int32_t jobs, int64_t 
 }
 
 // The worker's command line: this mo3, rendering the block as the whole render has it.
-std::vector<std::string> workerArguments(const RenderOptions& o, const Block& b, const fs::path& dir) {
+std::vector<std::string> workerArguments(const Pool& p, const Block& b) {
+  const RenderOptions& o = *p.job.options;
   std::vector<std::string> args = {"mo3", "--module", o.module.empty() ? defaultModulePath() : o.module,
                                    "render", o.project, "--from", std::to_string(b.first), "--to",
                                    std::to_string(b.last), "--origin", std::to_string(o.origin), "--jobs",
-                                   "1", "--audio", "none", "-o", (dir / b.file()).string()};
+                                   "1", "--audio", "none", "-o", (p.dir / b.file()).string()};
   if (o.preview) args.push_back("--preview");
+  if (p.planes) args.insert(args.end(), {"--planes-of", o.output});
   return args;
 }
 
 bool startWorker(Pool* p, Block* b, std::string* error) {
-  const std::vector<std::string> args = workerArguments(*p->job.options, *b, p->dir);
+  const std::vector<std::string> args = workerArguments(*p, *b);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -158,16 +164,22 @@ bool writeBlock(Pool* p, const Block& b, RenderOutcome* outcome, std::string* er
     return false;
   }
   std::FILE* in = std::fopen((p->dir / b.file()).c_str(), "rb");
+  // The frame's words, or its size and aspect alongside the planes.
   Image* frame = opAllocImage(job.width, job.height, kImageYUVA, 0);
+  std::vector<uint8_t> planes(p->planes ? static_cast<size_t>(p->frameBytes) : 0);
   const size_t rowBytes = static_cast<size_t>(job.width) * 4;
   int32_t f = b.first;
   for (; in && frame && f <= b.last; ++f) {
     bool whole = true;
-    for (int y = 0; whole && y < job.height; ++y)
+    if (p->planes)
+      whole = std::fread(planes.data(), 1, planes.size(), in) == planes.size();
+    for (int y = 0; whole && !p->planes && y < job.height; ++y)
       whole = std::fread(static_cast<uint8_t*>(frame->data) + static_cast<ptrdiff_t>(y) * frame->lineStride, 1,
                          rowBytes, in) == rowBytes;
     if (!whole) break;
-    if (!writeVideoFrame(job.writer, frame, error) || !writeFrameSound(job.writer, job.sound, f, error)) {
+    const bool written = p->planes ? writeVideoPlanes(job.writer, frame, planes.data(), error)
+                                   : writeVideoFrame(job.writer, frame, error);
+    if (!written || !writeFrameSound(job.writer, job.sound, f, error)) {
       *outcome = RenderOutcome::kFailed;
       break;
     }
@@ -199,7 +211,12 @@ void nap() {
 
 RenderOutcome renderWithJobs(const JobsRender& job, std::string* error) {
   const RenderOptions& o = *job.options;
-  Pool p{job, {}, splitRange(o.from, o.to, o.jobs, int64_t{job.width} * job.height * 4)};
+  VideoFileKind kind = VideoFileKind::kRawYuva;
+  std::string ignored;  // the output's name was checked when its writer opened
+  videoFileKind(o.output, &kind, &ignored);
+  const bool planes = kind != VideoFileKind::kRawYuva;
+  const int64_t frameBytes = videoPlanesBytes(kind, job.width, job.height);
+  Pool p{job, planes, frameBytes, {}, splitRange(o.from, o.to, o.jobs, frameBytes)};
   std::string pattern = (fs::temp_directory_path() / "mo3-jobs-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     *error = "cannot make a temporary folder in " + fs::temp_directory_path().string() + ": " + std::strerror(errno);

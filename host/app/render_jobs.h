@@ -1,9 +1,10 @@
 // mo3 render --jobs: worker processes render blocks of the range, the parent writes
 // their frames in order.
 //
-// Each worker is mo3 render itself on one block of frames, into raw words in a
-// temporary folder, with no sound and with its animations led to where the whole
-// render has them (animation_lead.h). The parent starts up to `jobs` workers at a
+// Each worker is mo3 render itself on one block of frames, into raw frames in a
+// temporary folder (words, or for an encoded output the encoder's planes, so that
+// converting is spread over the workers and the parent only encodes), with no sound
+// and with its animations led to where the whole render has them (animation_lead.h). The parent starts up to `jobs` workers at a
 // time, writes each block's frames and sound once its worker has ended and the blocks
 // before it are written, and removes the block. Ctrl-C is passed on to the workers
 // (they run in their own process group, so that the terminal's signal reaches the

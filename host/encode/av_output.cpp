@@ -5,6 +5,7 @@
 #include "encode/output_file.h"
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/rational.h>
 }
@@ -47,9 +48,9 @@ bool checkSequenceFolder(const VideoWriterSettings& s, std::string* error) {
 }
 
 // Video files carry interlaced frames as fields; pictures have no such notion.
-bool codesFields(const AvOutput* out) {
-  return out->settings.interlaced && out->kind != VideoFileKind::kPngSequence;
-}
+bool codesFields(VideoFileKind kind, bool interlaced) { return interlaced && kind != VideoFileKind::kPngSequence; }
+
+bool codesFields(const AvOutput* out) { return codesFields(out->kind, out->settings.interlaced); }
 
 void setEncoderOptions(VideoFileKind kind, AVDictionary** options) {
   if (kind == VideoFileKind::kMp4) {
@@ -146,7 +147,7 @@ bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
   av_dict_free(&muxerOptions);
   if (r < 0) return fail(error, "cannot write " + out->settings.path + ": " + avError(r));
   out->started = true;
-  if (!openFrameConverter(&out->converter, e->width, e->height, choice.pixels, fields))
+  if (!openEncoderConverter(&out->converter, out->kind, e->width, e->height, out->settings.interlaced))
     return fail(error, "cannot convert " + std::to_string(e->width) + "x" + std::to_string(e->height) + " frames");
   return true;
 }
@@ -162,6 +163,18 @@ bool drainPackets(AvOutput* out, std::string* error) {
     r = av_interleaved_write_frame(out->muxer, out->packet);
     if (r < 0) return fail(error, "cannot write " + out->settings.path + ": " + avError(r));
   }
+}
+
+// Hands the next frame, in the encoder's pixels, to the encoder and its packets on.
+bool sendVideoFrame(AvOutput* out, AVFrame* f, std::string* error) {
+  if (!f) return fail(error, "out of memory");
+  f->pts = out->nextPts++;
+  f->interlaced_frame = codesFields(out);
+  f->top_field_first = f->interlaced_frame;
+  f->sample_aspect_ratio = out->encoder->sample_aspect_ratio;
+  const int r = avcodec_send_frame(out->encoder, f);
+  if (r < 0) return fail(error, "encoding failed: " + avError(r));
+  return drainPackets(out, error);
 }
 
 }  // namespace
@@ -183,17 +196,22 @@ bool openAvOutput(AvOutput* out, VideoFileKind kind, const VideoWriterSettings& 
   return true;
 }
 
+bool openEncoderConverter(FrameConverter* converter, VideoFileKind kind, int width, int height, bool interlaced) {
+  return openFrameConverter(converter, width, height, outputChoice(kind).pixels, codesFields(kind, interlaced));
+}
+
+int64_t encoderFrameBytes(VideoFileKind kind, int width, int height) {
+  return av_image_get_buffer_size(outputChoice(kind).pixels, width, height, 1);
+}
+
 bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error) {
   if (!out->started && !startEncoder(out, frame, error)) return false;
-  AVFrame* f = convertFrame(&out->converter, frame);
-  if (!f) return fail(error, "out of memory");
-  f->pts = out->nextPts++;
-  f->interlaced_frame = codesFields(out);
-  f->top_field_first = f->interlaced_frame;
-  f->sample_aspect_ratio = out->encoder->sample_aspect_ratio;
-  const int r = avcodec_send_frame(out->encoder, f);
-  if (r < 0) return fail(error, "encoding failed: " + avError(r));
-  return drainPackets(out, error);
+  return sendVideoFrame(out, convertFrame(&out->converter, frame), error);
+}
+
+bool writeAvPlanes(AvOutput* out, const Image* shape, const uint8_t* planes, std::string* error) {
+  if (!out->started && !startEncoder(out, shape, error)) return false;
+  return sendVideoFrame(out, unpackedFrame(&out->converter, planes), error);
 }
 
 bool writeAvSound(AvOutput* out, const float* samples, int64_t count, std::string* error) {

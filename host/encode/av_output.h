@@ -30,6 +30,14 @@ struct AvOutput {
 bool openAvOutput(AvOutput* out, VideoFileKind kind, const VideoWriterSettings& settings,
                   std::string* error);
 bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error);
+// A frame already converted to the encoder's pixels and packed (see
+// convertFramePacked); `shape` is a picture of its size and pixel aspect.
+bool writeAvPlanes(AvOutput* out, const Image* shape, const uint8_t* planes, std::string* error);
+// A converter to the pixels the encoder of an output kind takes, fields apart where
+// that kind codes interlaced frames as fields: what writeAvFrame converts with.
+bool openEncoderConverter(FrameConverter* converter, VideoFileKind kind, int width, int height, bool interlaced);
+// The bytes of one frame in those pixels, packed.
+int64_t encoderFrameBytes(VideoFileKind kind, int width, int height);
 // Samples of the sound, once the first frame is written; nothing without sound.
 bool writeAvSound(AvOutput* out, const float* samples, int64_t count, std::string* error);
 // Flushes the encoder and writes the trailer when a frame was written; frees all.

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -54,6 +55,10 @@ void scaleLines(SwsContext* scale, const AVFrame* from, AVFrame* to, int first, 
   sws_scale(scale, source, sourceStride, 0, from->height / step, target, targetStride);
 }
 
+// The frame the converter hands out: the converted one, or the unpacked planes when
+// those are the target.
+AVFrame* targetFrame(const FrameConverter* c) { return c->converted ? c->converted : c->planes; }
+
 }  // namespace
 
 bool openFrameConverter(FrameConverter* c, int width, int height, AVPixelFormat format,
@@ -92,6 +97,28 @@ AVFrame* convertFrame(FrameConverter* c, const Image* picture) {
     scaleLines(c->scale, c->planes, c->converted, 0, 1);
   }
   return c->converted;
+}
+
+int64_t packedFrameBytes(const FrameConverter* c) {
+  const AVFrame* f = targetFrame(c);
+  return av_image_get_buffer_size(static_cast<AVPixelFormat>(f->format), f->width, f->height, 1);
+}
+
+bool convertFramePacked(FrameConverter* c, const Image* picture, uint8_t* bytes) {
+  const AVFrame* f = convertFrame(c, picture);
+  return f && av_image_copy_to_buffer(bytes, static_cast<int>(packedFrameBytes(c)), f->data, f->linesize,
+                                      static_cast<AVPixelFormat>(f->format), f->width, f->height, 1) >= 0;
+}
+
+AVFrame* unpackedFrame(FrameConverter* c, const uint8_t* bytes) {
+  AVFrame* f = targetFrame(c);
+  if (av_frame_make_writable(f) < 0) return nullptr;
+  uint8_t* source[4];
+  int stride[4];
+  const auto format = static_cast<AVPixelFormat>(f->format);
+  if (av_image_fill_arrays(source, stride, bytes, format, f->width, f->height, 1) < 0) return nullptr;
+  av_image_copy(f->data, f->linesize, const_cast<const uint8_t**>(source), stride, format, f->width, f->height);
+  return f;
 }
 
 void closeFrameConverter(FrameConverter* c) {

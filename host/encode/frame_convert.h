@@ -24,4 +24,13 @@ bool openFrameConverter(FrameConverter* converter, int width, int height, AVPixe
 // The picture in the target format, owned by the converter and valid until the
 // next call; null when a buffer cannot be had.
 AVFrame* convertFrame(FrameConverter* converter, const Image* picture);
+// The bytes of one frame in the target format with its planes packed, row after row
+// and plane after plane.
+int64_t packedFrameBytes(const FrameConverter* converter);
+// The picture converted and packed into `bytes` (packedFrameBytes of them); false
+// when a buffer cannot be had.
+bool convertFramePacked(FrameConverter* converter, const Image* picture, uint8_t* bytes);
+// A frame in the target format made from packed planes (what convertFramePacked
+// wrote), owned by the converter and valid until the next call.
+AVFrame* unpackedFrame(FrameConverter* converter, const uint8_t* bytes);
 void closeFrameConverter(FrameConverter* converter);

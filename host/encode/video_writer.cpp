@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "encode/av_output.h"
 #include "encode/output_file.h"
@@ -18,6 +19,10 @@ struct VideoWriter {
   std::string path;
   std::string temporary;  // what is written until the output is complete; empty for sequences
   std::FILE* raw = nullptr;  // .yuva
+  VideoFileKind planesOf = VideoFileKind::kRawYuva;
+  bool interlaced = false;
+  FrameConverter planes;       // .yuva of planes: set up by the first frame
+  std::vector<uint8_t> packed;  // one frame of them
   AvOutput av;               // every other kind
   int width = 0, height = 0;
   int64_t frames = 0;
@@ -46,6 +51,19 @@ bool writeRawWords(VideoWriter* w, const Image* frame, std::string* error) {
       return fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
   }
   return true;
+}
+
+// The frame in the pixels of the encoder the writer's frames are meant for.
+bool writeRawPlanes(VideoWriter* w, const Image* frame, std::string* error) {
+  if (!w->planes.planes) {
+    if (!openEncoderConverter(&w->planes, w->planesOf, frame->width, frame->height, w->interlaced))
+      return fail(error, "cannot convert " + std::to_string(frame->width) + "x" + std::to_string(frame->height) +
+                             " frames");
+    w->packed.resize(static_cast<size_t>(packedFrameBytes(&w->planes)));
+  }
+  if (!convertFramePacked(&w->planes, frame, w->packed.data())) return fail(error, "out of memory");
+  if (std::fwrite(w->packed.data(), 1, w->packed.size(), w->raw) == w->packed.size()) return true;
+  return fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
 }
 
 // FFmpeg's side writes the temporary file; the user is told about the output.
@@ -85,9 +103,15 @@ VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* e
     *error = "the frame rate must be positive";
     return nullptr;
   }
+  if (settings.planesOf != VideoFileKind::kRawYuva && kind != VideoFileKind::kRawYuva) {
+    *error = settings.path + ": only raw .yuva output holds an encoder's planes";
+    return nullptr;
+  }
   auto* w = new VideoWriter;
   w->kind = kind;
   w->path = settings.path;
+  w->planesOf = settings.planesOf;
+  w->interlaced = settings.interlaced;
   VideoWriterSettings opening = settings;
   if (kind != VideoFileKind::kPngSequence && !isDevice(settings.path)) {
     if (!checkOutputFolder(settings.path, error)) {
@@ -113,7 +137,12 @@ VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* e
   return w;
 }
 
-bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
+namespace {
+
+// Appends one frame with `write` once the frame is known to follow the ones before;
+// the first failure stays the writer's.
+template <class Write>
+bool appendFrame(VideoWriter* w, const Image* frame, std::string* error, Write write) {
   if (!w->failure.empty()) return fail(error, w->failure);
   bool ok;
   if (!frame || frame->type != kImageYUVA || frame->width <= 0 || frame->height <= 0) {
@@ -122,7 +151,7 @@ bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
     ok = fail(error, "a frame of " + std::to_string(frame->width) + "x" + std::to_string(frame->height) +
                          " after frames of " + std::to_string(w->width) + "x" + std::to_string(w->height));
   } else {
-    ok = w->raw ? writeRawWords(w, frame, error) : namedAsOutput(w, writeAvFrame(&w->av, frame, error), error);
+    ok = write();
   }
   if (!ok) {
     w->failure = *error;
@@ -132,6 +161,26 @@ bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
   w->height = frame->height;
   ++w->frames;
   return true;
+}
+
+}  // namespace
+
+bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
+  return appendFrame(w, frame, error, [&] {
+    if (!w->raw) return namedAsOutput(w, writeAvFrame(&w->av, frame, error), error);
+    return w->planesOf == VideoFileKind::kRawYuva ? writeRawWords(w, frame, error) : writeRawPlanes(w, frame, error);
+  });
+}
+
+int64_t videoPlanesBytes(VideoFileKind kind, int width, int height) {
+  return kind == VideoFileKind::kRawYuva ? int64_t{width} * height * 4 : encoderFrameBytes(kind, width, height);
+}
+
+bool writeVideoPlanes(VideoWriter* w, const Image* shape, const uint8_t* planes, std::string* error) {
+  return appendFrame(w, shape, error, [&] {
+    if (w->raw) return fail(error, w->path + ": raw words take no encoder's planes");
+    return namedAsOutput(w, writeAvPlanes(&w->av, shape, planes, error), error);
+  });
 }
 
 bool videoFileCarriesSound(VideoFileKind kind) {
@@ -152,6 +201,7 @@ namespace {
 
 bool finishOutput(VideoWriter* w, std::string* error) {
   bool ok = true;
+  closeFrameConverter(&w->planes);
   if (w->raw && std::fclose(w->raw) != 0) ok = fail(error, "cannot finish " + w->path + ": " + std::strerror(errno));
   if (!w->raw && !namedAsOutput(w, closeAvOutput(&w->av, error), error)) ok = false;
   return ok;

@@ -27,6 +27,10 @@ struct VideoWriterSettings {
   bool interlaced = false;  // frames hold two fields, the first field's lines on top
   int32_t firstNumber = 0;  // PNG sequences: the number in the first file's name
   AudioFormat audio;        // the sound's; channels 0 for none
+  // .yuva only: each frame as the encoder of this kind takes it, its planes packed
+  // (what writeVideoPlanes takes), in place of the words; kRawYuva for the words. The
+  // workers of mo3 render --jobs write these, so that their parent only encodes.
+  VideoFileKind planesOf = VideoFileKind::kRawYuva;
 };
 
 // Whether outputs of this kind carry sound.
@@ -40,6 +44,11 @@ struct VideoWriter;
 VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* error);
 // Appends one type-1 frame; the first frame fixes the size of all of them.
 bool writeVideoFrame(VideoWriter* writer, const Image* frame, std::string* error);
+// The bytes of one frame of the size as a .yuva writer with planesOf = kind writes it.
+int64_t videoPlanesBytes(VideoFileKind kind, int width, int height);
+// Appends one frame written so (planesOf the writer's kind, which is encoded);
+// `shape` is a type-1 picture of the frame's size and pixel aspect.
+bool writeVideoPlanes(VideoWriter* writer, const Image* shape, const uint8_t* planes, std::string* error);
 // Appends `count` interleaved samples (per channel) of the sound, after the first
 // frame; ignored by a writer opened without sound.
 bool writeVideoSound(VideoWriter* writer, const float* samples, int64_t count, std::string* error);
