@@ -10,6 +10,11 @@
 
 namespace {
 
+// How far ahead in each row the source is fetched. A 3840 x 2160 source does not stay
+// in the cache, and the processor's own prefetching of three rows at once leaves the
+// loop waiting on memory; a few KB ahead keeps it fed.
+constexpr int32_t kFetchAhead = 4096;
+
 // The sums of four blocks from the column sums of their twelve pixels, c0 .. c11 in
 // x = (c0 c1 | c2 c3), y = (c4 c5 | c6 c7), z = (c8 c9 | c10 c11), one pixel in each
 // 64-bit element; `|` parts the 128-bit halves.
@@ -39,11 +44,15 @@ MO3_AVX2 int32_t areaAverage3WideAvx2(const PixelView& from, const PixelView& to
 #pragma GCC unroll 6
     for (__m256i& c : column) c = _mm256_setzero_si256();
     const uint8_t* in = top + x * 12;
-    for (int32_t r = 0; r < blockRows; ++r, in += from.lineStride)
+    for (int32_t r = 0; r < blockRows; ++r, in += from.lineStride) {
+      // The step reads 96 bytes of the row, so two lines ahead cover every line.
+      _mm_prefetch(reinterpret_cast<const char*>(in + kFetchAhead), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(in + kFetchAhead + 64), _MM_HINT_T0);
 #pragma GCC unroll 6
       for (int i = 0; i < 6; ++i)
         column[i] = _mm256_add_epi16(
             column[i], _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i))));
+    }
     const __m256i low = _mm256_mulhi_epu16(
         _mm256_add_epi16(blockSums(column[0], column[1], column[2]), rounding), factor);
     const __m256i high = _mm256_mulhi_epu16(
