@@ -101,7 +101,7 @@ TEST_F(RenderJobs, WorkersAndJoinedChunksGiveTheFramesOfOneProcess) {
     ASSERT_EQ(render(p, c.args + " --jobs 1", c.name + "-one.yuva").code, 0);
     const std::string one = readFile(dir + "/" + c.name + "-one.yuva");
     ASSERT_FALSE(one.empty());
-    // Blocks of 2 and 1 frames: workers begin at every frame, so animation layers
+    // Blocks of 3, 2 and 1 frames: workers begin at every frame, so animation layers
     // open inside both layers' spans and at the second layer's first frame.
     for (const int jobs : {2, 3, 4, 12}) {
       SCOPED_TRACE("--jobs " + std::to_string(jobs));

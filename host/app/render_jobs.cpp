@@ -51,9 +51,11 @@ struct Pool {
 std::vector<Block> splitRange(int32_t from, int32_t last, int32_t jobs, int64_t frameBytes) {
   const int64_t total = int64_t{last} - from + 1;
   const int64_t most = std::max<int64_t>(1, kBlockBytes / frameBytes);
-  // Four blocks a worker: the parent writes a block once its worker has ended, so
-  // smaller blocks keep the writing and the progress going while the workers run.
-  const int64_t size = std::clamp<int64_t>((total + 4 * jobs - 1) / (4 * jobs), 1, most);
+  // Two blocks a worker: the parent writes a block once its worker has ended, so
+  // smaller blocks keep the writing and the progress going while the workers run, but
+  // each worker's start (its libraries, opening the sources) costs a few frames' time:
+  // four blocks a worker made 100 frames on 15 cores a fifth slower.
+  const int64_t size = std::clamp<int64_t>((total + 2 * jobs - 1) / (2 * jobs), 1, most);
   std::vector<Block> blocks;
   for (int64_t f = from; f <= last; f += size)
     blocks.push_back({static_cast<int32_t>(f), static_cast<int32_t>(std::min<int64_t>(last, f + size - 1))});
