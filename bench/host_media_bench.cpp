@@ -1,10 +1,12 @@
 // Speed of the host's media paths at full HD: reading clip fields from a video file
-// and from a pattern, resampling a frame to the preview size, and drawing a picture
-// onto a frame.
+// and from a pattern, converting decoded planes into words, resampling a frame to the
+// preview size, and drawing a picture onto a frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "host/fx.h"
@@ -12,6 +14,7 @@
 #include "host/nsl.h"
 #include "host/op.h"
 #include "host/um.h"
+#include "media/yuv_words.h"
 #include "output_check.h"
 #include "support/media_files.h"
 #include "support/media_probe.h"
@@ -28,6 +31,9 @@ constexpr uint64_t kBt709Field = 0x55b6f33ac863a045;
 constexpr uint64_t kPatternField = 0xfc9283d4d8ca1b21;
 constexpr uint64_t kPreview = 0xc3355bea8e2c9b25;
 constexpr uint64_t kComposed = 0x803b1fd4e3d34525;
+// Checksums of a frame of noise converted from 4:2:0, 4:2:2 and 4:4:4, the same from
+// every kernel.
+constexpr uint64_t kConverted[3] = {0xbee0b24c8b507ec5, 0x654d4f9ddbed5cc9, 0xd42df7874ada83a1};
 
 // Checks the two fields of the source's frame 0 before they are timed.
 using FieldCheck = bool (*)(benchmark::State& state, const std::string& source, const Image* fields[2]);
@@ -121,6 +127,48 @@ void BM_ReadPatternFrame(benchmark::State& state) {
   readFields(state, "pattern:gradient", firstFieldIsReference<kPatternField>);
 }
 BENCHMARK(BM_ReadPatternFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of noise planes, 4:2:0, 4:2:2 or 4:4:4, into words with one kernel, the
+// conversion a raw clip's read ends with.
+void BM_ConvertYuvFrame(benchmark::State& state) {
+  const auto kernel = static_cast<YuvKernel>(state.range(0));
+  if (kernel > fastestYuvKernel()) {
+    state.SkipWithError("the processor lacks this kernel");
+    return;
+  }
+  constexpr int kShifts[3][2] = {{1, 1}, {1, 0}, {0, 0}};
+  const int layout = static_cast<int>(state.range(1));
+  YuvPlanes in{};
+  in.width = kWidth;
+  in.height = kHeight;
+  in.chromaShiftX = kShifts[layout][0];
+  in.chromaShiftY = kShifts[layout][1];
+  std::vector<uint8_t> planes[3];
+  std::mt19937 random(7);
+  for (int i = 0; i < 3; ++i) {
+    const int32_t w = i ? kWidth >> in.chromaShiftX : kWidth, h = i ? kHeight >> in.chromaShiftY : kHeight;
+    planes[i].resize(static_cast<size_t>(w) * h);
+    for (uint8_t& b : planes[i]) b = static_cast<uint8_t>(random() & 0xFF);
+    in.plane[i] = planes[i].data();
+    in.stride[i] = w;
+  }
+  // Every entry of the matrix set, as for a source of another colour space.
+  const YuvMatrix matrix = {{{14027, -1555, 2638}, {262, 16610, -1750}, {-420, 1021, 16103}}, 16};
+  Image* frame = opAllocImage(kWidth, kHeight, kImageYUVA, 0);
+  const PixelView out = viewOf(frame);
+  yuvToWordsRows(in, matrix, out, 0, kHeight, kernel);
+  outputIsReference(state, frame, kConverted[layout]);
+  for (auto _ : state) {
+    yuvToWordsRows(in, matrix, out, 0, kHeight, kernel);
+    benchmark::DoNotOptimize(frame->data);
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+  opFreeImage(frame);
+}
+BENCHMARK(BM_ConvertYuvFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"kernel", "layout"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScaleFrameToPreview(benchmark::State& state) {
   Image* frame = opAllocImage(kWidth, kHeight, kImageYUVA, 0);

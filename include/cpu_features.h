@@ -5,7 +5,8 @@
 
 struct CpuFeatures {
   bool avx2 = false;
-  bool avx512 = false;  // F, VL and DQ together: what the 512-bit kernels use
+  bool avx512 = false;    // F, VL and DQ together: what the 512-bit kernels use
+  bool avx512bw = false;  // F and BW: 512-bit vectors of bytes and 16-bit lanes
 };
 
 inline const CpuFeatures& cpuFeatures() {
@@ -16,6 +17,7 @@ inline const CpuFeatures& cpuFeatures() {
     f.avx2 = __builtin_cpu_supports("avx2");
     f.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
                __builtin_cpu_supports("avx512dq");
+    f.avx512bw = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
     return f;
   }();

@@ -98,17 +98,38 @@ uint32_t plainWord(const Picture& p, const YuvMatrix& m, int32_t x, int32_t y) {
   return word;
 }
 
-TEST(YuvWords, EveryLayoutAndSizeMatchesThePlainConversionExactly) {
+// Each kernel, one test apiece, so that a kernel this processor cannot run shows as
+// skipped.
+class YuvKernels : public ::testing::TestWithParam<YuvKernel> {};
+
+const char* kernelName(YuvKernel kernel) {
+  switch (kernel) {
+    case YuvKernel::kAvx2: return "Avx2";
+    case YuvKernel::kAvx512: return "Avx512";
+    default: return "Plain";
+  }
+}
+
+TEST_P(YuvKernels, EveryLayoutAndSizeMatchesThePlainConversionExactly) {
+  const YuvKernel kernel = GetParam();
+  if (kernel > fastestYuvKernel())
+    GTEST_SKIP() << "the " << kernelName(kernel) << " kernel: this processor lacks its instructions";
+  // Every chroma layout: 4:2:0 with its colour sited on the even columns and between
+  // them, 4:2:2 both ways, 4:4:0 and 4:4:4, with and without alpha.
   const std::vector<Layout> layouts = {
-      {1, 1, false, false}, {1, 1, true, false}, {1, 0, false, true},
-      {0, 1, false, false}, {0, 0, false, true}, {1, 1, false, true},
+      {1, 1, false, false}, {1, 1, true, false}, {1, 0, false, true}, {1, 0, true, false},
+      {0, 1, false, false}, {0, 0, false, true}, {0, 0, false, false}, {1, 1, false, true},
+      {1, 1, true, true},
   };
-  // The identity, and a matrix with every entry set and a luma offset of 0, as for
-  // full-range sources.
+  // The identity, a matrix with every entry set and a luma offset of 0, as for
+  // full-range sources, and one of entries at the ends of 16 bits, most words clamped.
   const std::vector<YuvMatrix> matrices = {
-      kIdentityMatrix, {{{14027, -1555, 2638}, {262, 16610, -1750}, {-420, 1021, 16103}}, 0}};
-  // Widths around the kernel's chunks of 64 pixels, odd sizes included.
-  const std::vector<int32_t> widths = {1, 2, 3, 63, 64, 65, 129, 130};
+      kIdentityMatrix,
+      {{{14027, -1555, 2638}, {262, 16610, -1750}, {-420, 1021, 16103}}, 0},
+      {{{32767, -32768, 32767}, {-32768, 32767, -32768}, {32767, 32767, -32768}}, 16}};
+  // Widths around the plain code's chunks of 64 pixels and the vector kernels' steps of
+  // 16 and 32, odd sizes and leftovers of every kind included.
+  const std::vector<int32_t> widths = {1, 2, 3, 17, 31, 33, 47, 49, 63, 64, 65, 95, 97, 129, 130, 161, 190};
   std::mt19937 random(20);
   for (const Layout& layout : layouts)
     for (int32_t width : widths)
@@ -117,17 +138,20 @@ TEST(YuvWords, EveryLayoutAndSizeMatchesThePlainConversionExactly) {
         std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height));
         const PixelView out{reinterpret_cast<uint8_t*>(words.data()), width, height, width * 4};
         for (const YuvMatrix& matrix : matrices) {
-          yuvToWordsRows(picture.planes(), matrix, out, 0, height);
+          yuvToWordsRows(picture.planes(), matrix, out, 0, height, kernel);
           int wrong = 0;
           for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x)
               wrong += words[static_cast<size_t>(y * width + x)] != plainWord(picture, matrix, x, y);
           EXPECT_EQ(wrong, 0) << "shifts " << layout.shiftX << layout.shiftY << " centred "
                               << layout.centredX << " alpha " << layout.alpha << " size " << width
-                              << "x" << height << " offset " << matrix.lumaOffset;
+                              << "x" << height << " matrix m00 " << matrix.m[0][0];
         }
       }
 }
+
+INSTANTIATE_TEST_SUITE_P(, YuvKernels, ::testing::Values(YuvKernel::kPlain, YuvKernel::kAvx2, YuvKernel::kAvx512),
+                         [](const ::testing::TestParamInfo<YuvKernel>& kernel) { return kernelName(kernel.param); });
 
 TEST(YuvWords, Bt709ClipsReachStudioBt601WithinOneStep) {
   // Noise in every plane, 4:2:0 tagged BT.709 studio range, as raw frames in Matroska and

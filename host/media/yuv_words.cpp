@@ -3,13 +3,15 @@
 // the matrix and the packing. Colour values are carried 16 times their size (4 for
 // the vertical weights 3/4 and 1/4, 4 for the horizontal ones), so the interpolation
 // is exact and the result is rounded once, after the matrix. Where the processor has
-// AVX2, the middle of each row goes to the vector kernel, which computes the same.
+// AVX2 or AVX-512BW, the middle of each row goes to a vector kernel, which computes the
+// same.
 #include "media/yuv_words.h"
 
 #include <algorithm>
 
 #include "cpu_features.h"
 #include "media/yuv_words_avx2.h"
+#include "media/yuv_words_avx512.h"
 
 namespace {
 
@@ -145,24 +147,30 @@ bool fitsInt16(const YuvMatrix& matrix) {
   return true;
 }
 
-// The pixels of a row the vector kernel can take, [*x0, *x1): the first 16 where the
-// colour is sited between columns (the kernel reads the column before), and up to the
-// last whole step that has the colour column after its last one.
-void vectorSpan(const YuvPlanes& in, int32_t* x0, int32_t* x1) {
+// The pixels of a row a vector kernel of `step` pixels a step can take, [*x0, *x1): the
+// first 16 where the colour is sited between columns (the kernel reads the column
+// before), and up to the last whole step that has the colour column after its last one.
+void vectorSpan(const YuvPlanes& in, int32_t step, int32_t* x0, int32_t* x1) {
   *x0 = in.chromaShiftX && in.chromaCentredX ? 16 : 0;
   int32_t end = in.width;
   if (in.chromaShiftX) end = std::min(end, 2 * ((in.width + 1) >> 1) - 2);
-  *x1 = end <= *x0 ? *x0 : *x0 + (end - *x0) / 16 * 16;
+  *x1 = end <= *x0 ? *x0 : *x0 + (end - *x0) / step * step;
 }
 
-// The pixels of a row the vector kernel takes, none without AVX2.
+using RowKernel = void (*)(const YuvRow& row, const YuvMatrix& matrix, int32_t x0, int32_t x1, uint32_t* out);
+
+// The pixels of a row the vector kernel takes and the kernel, none for the plain code.
 struct VectorSpan {
   int32_t x0 = 0, x1 = 0;
+  RowKernel kernel = nullptr;
 };
 
-VectorSpan vectorSpanOf(const YuvPlanes& in, const YuvMatrix& matrix) {
+VectorSpan vectorSpanOf(const YuvPlanes& in, const YuvMatrix& matrix, YuvKernel kernel) {
   VectorSpan span;
-  if (cpuFeatures().avx2 && fitsInt16(matrix)) vectorSpan(in, &span.x0, &span.x1);
+  if (kernel == YuvKernel::kPlain || !fitsInt16(matrix)) return span;
+  const bool wide = kernel == YuvKernel::kAvx512;
+  span.kernel = wide ? yuvRowAvx512 : yuvRowAvx2;
+  vectorSpan(in, wide ? 32 : 16, &span.x0, &span.x1);
   return span;
 }
 
@@ -172,7 +180,7 @@ void convertRow(const YuvPlanes& in, const YuvMatrix& matrix, const VectorSpan& 
   const YuvRow r = rowPointers(in, y);
   if (span.x1 > span.x0) {
     chunksOfRow<kShortChunk>(in, matrix, r, 0, span.x0, words);
-    yuvRowAvx2(r, matrix, span.x0, span.x1, words);
+    span.kernel(r, matrix, span.x0, span.x1, words);
     chunksOfRow<kShortChunk>(in, matrix, r, span.x1, in.width, words);
   } else {
     chunksOfRow<kLongChunk>(in, matrix, r, 0, in.width, words);
@@ -181,13 +189,19 @@ void convertRow(const YuvPlanes& in, const YuvMatrix& matrix, const VectorSpan& 
 
 }  // namespace
 
+YuvKernel fastestYuvKernel() {
+  const CpuFeatures& cpu = cpuFeatures();
+  return cpu.avx512bw ? YuvKernel::kAvx512 : cpu.avx2 ? YuvKernel::kAvx2 : YuvKernel::kPlain;
+}
+
 void yuvToWordsRows(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
-                    int32_t y1) {
-  const VectorSpan span = vectorSpanOf(in, matrix);
+                    int32_t y1, YuvKernel kernel) {
+  const VectorSpan span = vectorSpanOf(in, matrix, kernel);
   for (int32_t y = y0; y < y1; ++y) convertRow(in, matrix, span, y, out.words(y));
 }
 
-void yuvToWordsField(const YuvPlanes& in, const YuvMatrix& matrix, int32_t parity, const PixelView& field) {
-  const VectorSpan span = vectorSpanOf(in, matrix);
+void yuvToWordsField(const YuvPlanes& in, const YuvMatrix& matrix, int32_t parity, const PixelView& field,
+                     YuvKernel kernel) {
+  const VectorSpan span = vectorSpanOf(in, matrix, kernel);
   for (int32_t y = 0; y < field.height; ++y) convertRow(in, matrix, span, 2 * y + parity, field.words(y));
 }

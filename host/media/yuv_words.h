@@ -33,9 +33,17 @@ struct YuvPlanes {
   bool chromaCentredX;
 };
 
+// The kernels that take the middle of each row: none (the plain code does it all), AVX2
+// or AVX-512BW vectors. All give the same words.
+enum class YuvKernel { kPlain, kAvx2, kAvx512 };
+// The fastest kernel this processor runs, which the conversions take by default; they
+// must not be given one it lacks.
+YuvKernel fastestYuvKernel();
+
 // Rows y0 .. y1 - 1 of the picture into the words of `out`, which has its size.
 void yuvToWordsRows(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
-                    int32_t y1);
+                    int32_t y1, YuvKernel kernel = fastestYuvKernel());
 // The picture's rows parity, parity + 2, ... into the rows of `field`, which is as wide
 // as the picture and half as high (its lower half, for an odd height).
-void yuvToWordsField(const YuvPlanes& in, const YuvMatrix& matrix, int32_t parity, const PixelView& field);
+void yuvToWordsField(const YuvPlanes& in, const YuvMatrix& matrix, int32_t parity, const PixelView& field,
+                     YuvKernel kernel = fastestYuvKernel());

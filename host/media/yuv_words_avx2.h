@@ -3,17 +3,8 @@
 
 #include <cstdint>
 
+#include "media/yuv_row.h"
 #include "media/yuv_words.h"
-
-// One row of the picture as the conversion reads it.
-struct YuvRow {
-  const uint8_t* luma;
-  const uint8_t* alpha;    // null: opaque
-  const uint8_t* near[2];  // U and V: the colour row nearest to the luma row
-  const uint8_t* far[2];   // the other one of the two around it (the same when not halved)
-  int shiftX;
-  bool centred;
-};
 
 // Pixels x0 .. x1 - 1 of the row into out[x0 .. x1 - 1]: x0 even and x1 - x0 a multiple
 // of 16. Halved colour is read from column x0 / 2 - 1 (sited between columns) or x0 / 2
