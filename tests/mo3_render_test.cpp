@@ -260,7 +260,9 @@ TEST_F(RenderCommand, CtrlCStopsAfterAFrameAndLeavesAPlayableFile) {
     SCOPED_TRACE(name);
     const std::string out = dir + "/" + name;
     int status = 0;
-    const std::string text = renderUntilSignalled(p, out, SIGINT, &status);
+    // One process: workers may have finished every block by the time it comes, and
+    // their frames are then written (RenderJobs tests that).
+    const std::string text = renderUntilSignalled(p, out, SIGINT, &status, {"--jobs", "1"});
     ASSERT_FALSE(text.empty()) << "the render must still be going when the signal comes";
     ASSERT_TRUE(WIFEXITED(status)) << "mo3 must stop by itself, not die of the signal";
     EXPECT_EQ(WEXITSTATUS(status), 130);
