@@ -159,9 +159,11 @@ void vectorSpan(const YuvPlanes& in, int32_t step, int32_t* x0, int32_t* x1) {
 
 using RowKernel = void (*)(const YuvRow& row, const YuvMatrix& matrix, int32_t x0, int32_t x1, uint32_t* out);
 
-// The pixels of a row the vector kernel takes and the kernel, none for the plain code.
+// The pixels of a row the vector kernel takes and the kernel, none for the plain code;
+// after a 32-pixel kernel, the AVX2 kernel takes the 16 pixels more that fit up to
+// `tail`, which the short chunks would do at a quarter of the speed.
 struct VectorSpan {
-  int32_t x0 = 0, x1 = 0;
+  int32_t x0 = 0, x1 = 0, tail = 0;
   RowKernel kernel = nullptr;
 };
 
@@ -171,6 +173,9 @@ VectorSpan vectorSpanOf(const YuvPlanes& in, const YuvMatrix& matrix, YuvKernel 
   const bool wide = kernel == YuvKernel::kAvx512;
   span.kernel = wide ? yuvRowAvx512 : yuvRowAvx2;
   vectorSpan(in, wide ? 32 : 16, &span.x0, &span.x1);
+  int32_t x0;
+  span.tail = span.x1;
+  if (wide) vectorSpan(in, 16, &x0, &span.tail);
   return span;
 }
 
@@ -181,7 +186,8 @@ void convertRow(const YuvPlanes& in, const YuvMatrix& matrix, const VectorSpan& 
   if (span.x1 > span.x0) {
     chunksOfRow<kShortChunk>(in, matrix, r, 0, span.x0, words);
     span.kernel(r, matrix, span.x0, span.x1, words);
-    chunksOfRow<kShortChunk>(in, matrix, r, span.x1, in.width, words);
+    if (span.tail > span.x1) yuvRowAvx2(r, matrix, span.x1, span.tail, words);
+    chunksOfRow<kShortChunk>(in, matrix, r, span.tail, in.width, words);
   } else {
     chunksOfRow<kLongChunk>(in, matrix, r, 0, in.width, words);
   }
