@@ -189,7 +189,7 @@ TEST_F(Mo3BadInput, AFullDiskLeavesTheEarlierOutputAndSaysNothingWasWritten) {
     if (std::string(c.jobs) == "1")
       EXPECT_NE(last.find(out + ": File too large"), std::string::npos) << err;
     else
-      EXPECT_NE(last.find(".yuva: File too large (the worker for frames 0 to 3)"), std::string::npos) << err;
+      EXPECT_NE(last.find(".yuva: File too large (the worker for frames 0 to 1)"), std::string::npos) << err;
     EXPECT_NE(last.find("; nothing written, " + out + " left as it was\n"), std::string::npos) << err;
     EXPECT_EQ(readFile(out), "an earlier render");
     EXPECT_TRUE(partFiles(dir).empty());

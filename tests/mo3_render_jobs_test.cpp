@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,7 +103,7 @@ TEST_F(RenderJobs, WorkersAndJoinedChunksGiveTheFramesOfOneProcess) {
     ASSERT_EQ(render(p, c.args + " --jobs 1", c.name + "-one.yuva").code, 0);
     const std::string one = readFile(dir + "/" + c.name + "-one.yuva");
     ASSERT_FALSE(one.empty());
-    // Blocks of 3, 2 and 1 frames: workers begin at every frame, so animation layers
+    // Blocks of 2 and 1 frames: workers begin at every frame, so animation layers
     // open inside both layers' spans and at the second layer's first frame.
     for (const int jobs : {2, 3, 4, 12}) {
       SCOPED_TRACE("--jobs " + std::to_string(jobs));
@@ -165,16 +167,29 @@ TEST_F(RenderJobs, EveryOutputKindAndItsSoundMatchOneProcess) {
   EXPECT_FALSE(fs::exists(dir + "/jobs_10.png"));
 }
 
-// The processes whose command line names `text`.
-int processesNaming(const std::string& text) {
-  int n = 0;
+// The processes whose command line names `text` (a render and its workers, which are
+// copies of it), with their parents' ids.
+std::map<pid_t, pid_t> processesNamed(const std::string& text) {
+  std::map<pid_t, pid_t> parents;
   for (const auto& e : fs::directory_iterator("/proc")) {
     std::ifstream in(e.path() / "cmdline", std::ios::binary);
     const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (line.find(text) != std::string::npos) ++n;
+    if (line.find(text) == std::string::npos) continue;
+    // stat: "pid (name) state ppid ..."; the name may hold spaces, the bracket ends it.
+    std::ifstream stat(e.path() / "stat");
+    const std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = fields.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(fields.substr(close + 1));
+    char state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    parents[std::stoi(e.path().filename().string())] = parent;
   }
-  return n;
+  return parents;
 }
+
+int processesNaming(const std::string& text) { return static_cast<int>(processesNamed(text).size()); }
 
 TEST_F(RenderJobs, SignalsStopTheWorkersAndLeaveTheFramesFinishedInOrder) {
   // Large enough frames that the render is still going when the signal comes.
@@ -210,6 +225,37 @@ TEST_F(RenderJobs, SignalsStopTheWorkersAndLeaveTheFramesFinishedInOrder) {
     ASSERT_EQ(render(p, "--jobs 1 --to " + std::to_string(frames - 1), "first.yuva").code, 0);
     EXPECT_TRUE(readFile(dir + "/first.yuva") == stopped);
   }
+}
+
+// A worker killed from outside fails the render, which says so and leaves nothing.
+TEST_F(RenderJobs, AKilledWorkerFailsTheRenderAndIsNamed) {
+  const std::string p = project("killed", kMovingBar, false, 600, "", 640, 360);
+  const std::string out = dir + "/killed.yuva";
+  const std::string err = dir + "/killed.err";
+  const pid_t render = fork();
+  if (render == 0) {
+    if (!freopen(err.c_str(), "w", stderr)) _exit(126);
+    execl(MO3_BINARY_PATH, "mo3", "render", p.c_str(), "--jobs", "3", "-o", out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The first worker seen is killed at once: it holds its first block, as a worker
+  // does until the last blocks are handed out.
+  bool killed = false;
+  for (int i = 0; i < 5000 && !killed; ++i, usleep(200))
+    for (const auto& [pid, parent] : processesNamed(p))
+      if (!killed && parent == render) killed = kill(pid, SIGKILL) == 0;
+  int status = 0;
+  waitpid(render, &status, 0);
+  const std::string text = readFile(err);
+  ASSERT_TRUE(killed) << text;
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+  EXPECT_NE(last.find(" was killed by signal 9"), std::string::npos) << text;
+  EXPECT_NE(last.find("mo3: the worker for frames "), std::string::npos) << text;
+  EXPECT_NE(last.find("nothing written, " + out + " left as it was"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(processesNaming(p), 0) << "no worker is left running";
 }
 
 TEST_F(RenderJobs, ChunksSplitTheRangeEvenlyAndBadFormsAreRefused) {

@@ -105,9 +105,6 @@ int main(int argc, char** argv) {
   renderCmd->add_option("--origin", render.origin, "frame the longer render began at")
       ->check(CLI::NonNegativeNumber)
       ->group("");
-  // A worker's frames for a parent that encodes them: in its encoder's pixels.
-  renderCmd->add_option("--planes-of", render.planesOf, "output whose encoder's planes the .yuva output holds")
-      ->group("");
   JoinOptions join;
   auto* joinCmd = app.add_subcommand("join", "join chunk files of one render into one output, losslessly");
   joinCmd->add_option("output", join.output, ".mkv, .mp4 or .yuva")->required();

@@ -181,6 +181,28 @@ int closeOutput(VideoWriter* writer, Outcome outcome, const RenderOptions& o, co
   return 0;
 }
 
+// The range of o into the writer, in this process or with workers (o.jobs > 1),
+// the operator's fields taken from the output sink.
+Outcome renderInto(const OperatorModule& m, const RenderOptions& o, VideoWriter* writer, RenderSound* sound,
+                   RenderProgress* progress, std::string* error) {
+  const HostSession& s = hostSession();
+  FieldPair pair;
+  pair.wholeFrameHeight = o.preview ? s.previewHeight : s.format.height;
+  hostSession().outputSink = [&pair](Image* image) { takeField(&pair, image); };
+  Outcome outcome;
+  if (o.jobs > 1 && o.to > o.from) {
+    // The frames as renderFrame makes them: the format's size, or the preview's.
+    const int32_t width = o.preview ? s.previewWidth : s.format.width;
+    const int32_t height = o.preview ? s.previewHeight : s.format.height;
+    outcome = renderWithJobs({&o, &m, width, height, writer, sound, progress, &gInterrupted}, error);
+  } else {
+    outcome = renderRange(m, o, o.to, writer, sound, &pair, progress, error);
+  }
+  hostSession().outputSink = nullptr;
+  releaseFields(&pair);
+  return outcome;
+}
+
 }  // namespace
 
 bool chunkRange(const std::string& text, int32_t from, int32_t last, int32_t* first, int32_t* end,
@@ -245,41 +267,38 @@ int runRender(const RenderOptions& options) {
     return fail(error, 2);
   }
   const AudioFormat audio = sound ? renderSoundFormat(sound) : AudioFormat{};
-  VideoFileKind planesOf = VideoFileKind::kRawYuva;
-  if (!o.planesOf.empty() && !videoFileKind(o.planesOf, &planesOf, &error)) {
-    unloadOperatorModule(&m);
-    closeRenderSound(sound);
-    return fail(error, 2);
-  }
-  VideoWriter* writer =
-      openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from, audio, planesOf}, &error);
+  VideoWriter* writer = openVideoWriter({o.output, s.format.fps, s.format.interlaced, o.from, audio}, &error);
   if (!writer) {
     unloadOperatorModule(&m);
     closeRenderSound(sound);
     return fail(error, 2);
   }
 
-  FieldPair pair;
-  pair.wholeFrameHeight = o.preview ? s.previewHeight : s.format.height;
-  hostSession().outputSink = [&pair](Image* image) { takeField(&pair, image); };
   RenderProgress progress = startProgress(last - o.from + 1);
   Outcome outcome;
   {
     InterruptGuard interrupt;
-    if (o.jobs > 1 && last > o.from) {
-      // The frames as renderFrame makes them: the format's size, or the preview's.
-      const int32_t width = o.preview ? s.previewWidth : s.format.width;
-      const int32_t height = o.preview ? s.previewHeight : s.format.height;
-      outcome = renderWithJobs({&o, width, height, writer, sound, &progress, &gInterrupted}, &error);
-    } else {
-      outcome = renderRange(m, o, last, writer, sound, &pair, &progress, &error);
-    }
+    outcome = renderInto(m, o, writer, sound, &progress, &error);
   }
   endProgress(progress);
-  hostSession().outputSink = nullptr;
-  releaseFields(&pair);
   unloadOperatorModule(&m);
   closeRenderSound(sound);
 
   return closeOutput(writer, outcome, o, error, progress);
+}
+
+int renderWorkerBlock(const OperatorModule& m, const RenderOptions& block) {
+  const HostSession& s = hostSession();
+  std::string error;
+  VideoFileKind planesOf = VideoFileKind::kRawYuva;
+  if (!block.planesOf.empty() && !videoFileKind(block.planesOf, &planesOf, &error)) return fail(error, 2);
+  VideoWriter* writer =
+      openVideoWriter({block.output, s.format.fps, s.format.interlaced, block.from, {}, planesOf}, &error);
+  if (!writer) return fail(error, 2);
+  RenderOptions one = block;
+  one.jobs = 1;
+  RenderProgress progress = startProgress(block.to - block.from + 1);
+  const Outcome outcome = renderInto(m, one, writer, nullptr, &progress, &error);
+  endProgress(progress);
+  return closeOutput(writer, outcome, one, error, progress);
 }

@@ -16,7 +16,7 @@ struct RenderOptions {
   int32_t jobs = 1;      // processes rendering at once; 1: this one alone
   std::string chunk;     // "K/N": the K-th of N equal parts of the range, from 1
   int32_t origin = -1;   // the frame the render stands in from (animations); -1: from
-  std::string planesOf;  // a worker's: the parent's output, whose encoder's planes a .yuva output holds
+  std::string planesOf;  // a worker's block: the parent's output, whose encoder's planes the .yuva holds
 };
 
 // The K-th of N equal parts of frames from .. last, for text "K/N"; false with a
@@ -33,3 +33,10 @@ bool chunkRange(const std::string& text, int32_t from, int32_t last, int32_t* fi
 // SIGTERM) after a whole frame, with the frames done finished as a playable file; 1
 // any other failure, which leaves an earlier output untouched.
 int runRender(const RenderOptions& options);
+
+struct OperatorModule;
+// A block of a worker of mo3 render --jobs, in this process, whose session holds the
+// render's project: frames from .. to into the raw output (words, or the planes of
+// planesOf's encoder), with no sound, its animations led from the origin; the exit
+// code runRender would give.
+int renderWorkerBlock(const OperatorModule& module, const RenderOptions& block);

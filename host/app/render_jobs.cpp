@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "host/op.h"
@@ -29,10 +29,20 @@ constexpr int64_t kBlockBytes = int64_t{256} << 20;
 
 struct Block {
   int32_t first, last;
-  pid_t pid = 0;
-  bool ended = false;
+  bool started = false, ended = false;
   int exitCode = -1;  // 0 done, 130 or 143 stopped by SIGINT or SIGTERM, anything else failed
+  int signal = 0;     // that ended its worker in it, if one did
   std::string file() const { return std::to_string(first) + ".yuva"; }
+};
+
+// A worker: a child forked once, which renders the blocks it is sent one after the
+// other. It reads a block's index from `commands` and answers its exit code on
+// `results`; it ends when `commands` closes, or after a block that did not succeed.
+struct Worker {
+  pid_t pid = 0;
+  int commands = -1, results = -1;  // the parent's ends
+  int block = -1;                   // the block it renders, -1 when idle
+  bool gone = false;                // ended and reaped
 };
 
 struct Pool {
@@ -43,100 +53,156 @@ struct Pool {
   int64_t frameBytes;  // of a frame in the block files
   fs::path dir;
   std::vector<Block> blocks;
+  std::vector<Worker> workers;
   size_t started = 0, written = 0;
-  int running = 0;
   bool stopping = false;  // interrupted or failed: no more blocks are started
+  bool passedOn = false;  // the signal that interrupted the render, to the workers
 };
 
 std::vector<Block> splitRange(int32_t from, int32_t last, int32_t jobs, int64_t frameBytes) {
   const int64_t total = int64_t{last} - from + 1;
   const int64_t most = std::max<int64_t>(1, kBlockBytes / frameBytes);
-  // Two blocks a worker: the parent writes a block once its worker has ended, so
-  // smaller blocks keep the writing and the progress going while the workers run, but
-  // each worker's start (its libraries, opening the sources) costs a few frames' time:
-  // four blocks a worker made 100 frames on 15 cores a fifth slower.
-  const int64_t size = std::clamp<int64_t>((total + 2 * jobs - 1) / (2 * jobs), 1, most);
+  // Four blocks a worker: the parent writes a block once it is whole, so smaller
+  // blocks keep the writing and the progress going while the workers run.
+  const int64_t size = std::clamp<int64_t>((total + 4 * jobs - 1) / (4 * jobs), 1, most);
   std::vector<Block> blocks;
   for (int64_t f = from; f <= last; f += size)
     blocks.push_back({static_cast<int32_t>(f), static_cast<int32_t>(std::min<int64_t>(last, f + size - 1))});
   return blocks;
 }
 
-// The worker's command line: this mo3, rendering the block as the whole render has it.
-std::vector<std::string> workerArguments(const Pool& p, const Block& b) {
+// The worker's side: each block rendered as the whole render has it, into its file,
+// with what it says in the block's log.
+[[noreturn]] void serveBlocks(const Pool& p, int commands, int results) {
   const RenderOptions& o = *p.job.options;
-  std::vector<std::string> args = {"mo3", "--module", o.module.empty() ? defaultModulePath() : o.module,
-                                   "render", o.project, "--from", std::to_string(b.first), "--to",
-                                   std::to_string(b.last), "--origin", std::to_string(o.origin), "--jobs",
-                                   "1", "--audio", "none", "-o", (p.dir / b.file()).string()};
-  if (o.preview) args.push_back("--preview");
-  if (p.planes) args.insert(args.end(), {"--planes-of", o.output});
-  return args;
+  for (int32_t index; read(commands, &index, sizeof index) == static_cast<ssize_t>(sizeof index);) {
+    const Block& b = p.blocks[static_cast<size_t>(index)];
+    const int log = open((p.dir / (b.file() + ".log")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (log < 0 || dup2(log, 2) < 0) _exit(1);
+    close(log);
+    RenderOptions block = o;
+    block.from = b.first;
+    block.to = b.last;
+    block.output = (p.dir / b.file()).string();
+    block.planesOf = p.planes ? o.output : "";
+    const unsigned char code = static_cast<unsigned char>(renderWorkerBlock(*p.job.module, block));
+    if (write(results, &code, 1) != 1 || code != 0) _exit(code == 0 ? 1 : code);
+  }
+  _exit(0);
 }
 
-bool startWorker(Pool* p, Block* b, std::string* error) {
-  const std::vector<std::string> args = workerArguments(*p, *b);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const std::string log = (p->dir / (b->file() + ".log")).string();
+// Forks the workers, before any block is written: the parent has no threads of its
+// own yet (the encoder starts with the first frame), so the children inherit no lock
+// another thread holds. They run in their own process group, so that the terminal's
+// Ctrl-C reaches the parent alone, which passes it on once.
+bool startWorkers(Pool* p, std::string* error) {
+  const size_t count = std::min(p->blocks.size(), static_cast<size_t>(p->job.options->jobs));
   const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid < 0) {
-    *error = std::string("cannot start a worker: ") + std::strerror(errno);
-    return false;
+  for (size_t i = 0; i < count; ++i) {
+    // Commands go over a socket, whose send can be told not to raise SIGPIPE should
+    // the worker have died.
+    int commands[2], results[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0 || pipe2(results, O_CLOEXEC) != 0) {
+      *error = std::string("cannot start a worker: ") + std::strerror(errno);
+      return false;
+    }
+    std::fflush(nullptr);  // nothing buffered is written twice
+    const pid_t pid = fork();
+    if (pid < 0) {
+      *error = std::string("cannot start a worker: ") + std::strerror(errno);
+      return false;
+    }
+    if (pid == 0) {
+      setpgid(0, 0);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);
+      for (const Worker& w : p->workers) {
+        close(w.commands);
+        close(w.results);
+      }
+      close(commands[1]);
+      close(results[0]);
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open("/dev/null", O_WRONLY);
+      if (in < 0 || out < 0) _exit(1);
+      dup2(in, 0);
+      dup2(out, 1);
+      serveBlocks(*p, commands[0], results[1]);
+    }
+    close(commands[0]);
+    close(results[1]);
+    fcntl(results[0], F_SETFL, O_NONBLOCK);
+    p->workers.push_back({pid, commands[1], results[0]});
   }
-  if (pid == 0) {
-    // Its own process group: Ctrl-C reaches the parent, which passes it on once.
-    setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(1);
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(1);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv("/proc/self/exe", argv.data());
-    _exit(127);
-  }
-  b->pid = pid;
-  ++p->running;
   return true;
 }
 
-// Notes the workers that have ended, without waiting.
+// A block that did not succeed ends the render there: no more blocks are started.
+void endBlock(Pool* p, Worker* w, int exitCode, int signal = 0) {
+  Block& b = p->blocks[static_cast<size_t>(w->block)];
+  b.ended = true;
+  b.exitCode = exitCode;
+  b.signal = signal;
+  w->block = -1;
+  if (exitCode != 0) p->stopping = true;
+}
+
+// Notes the blocks the workers have finished and the workers that have ended,
+// without waiting; a worker that ends in a block fails it with its exit status.
 void reap(Pool* p) {
-  int status;
-  for (pid_t pid; p->running > 0 && (pid = waitpid(-1, &status, WNOHANG)) > 0;) {
-    for (Block& b : p->blocks) {
-      if (b.pid != pid || b.ended) continue;
-      b.ended = true;
-      b.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      --p->running;
-    }
+  for (Worker& w : p->workers) {
+    unsigned char code;
+    if (w.block >= 0 && read(w.results, &code, 1) == 1) endBlock(p, &w, code);
+    int status;
+    if (w.gone || waitpid(w.pid, &status, WNOHANG) != w.pid) continue;
+    w.gone = true;
+    // An answer may have come just before it ended.
+    if (w.block >= 0 && read(w.results, &code, 1) == 1) endBlock(p, &w, code);
+    if (w.block >= 0 && WIFEXITED(status)) endBlock(p, &w, WEXITSTATUS(status));
+    if (w.block >= 0) endBlock(p, &w, 128 + WTERMSIG(status), WTERMSIG(status));
   }
+}
+
+int running(const Pool& p) {
+  return static_cast<int>(std::count_if(p.workers.begin(), p.workers.end(), [](const Worker& w) { return !w.gone; }));
 }
 
 void signalRunning(const Pool& p, int signal) {
-  for (const Block& b : p.blocks)
-    if (b.pid > 0 && !b.ended) kill(b.pid, signal);
+  for (const Worker& w : p.workers)
+    if (!w.gone) kill(w.pid, signal);
 }
 
-// Reaps, passes Ctrl-C on once, and starts blocks while there are free workers and
-// the blocks waiting to be written are fewer than twice the workers.
+// Lets the idle workers end.
+void releaseWorkers(Pool* p) {
+  for (Worker& w : p->workers) {
+    if (w.commands >= 0) close(w.commands);
+    w.commands = -1;
+  }
+}
+
+// Reaps, passes Ctrl-C on once, and sends blocks to idle workers while the blocks
+// waiting to be written are fewer than twice the workers.
 bool tend(Pool* p, std::string* error) {
   reap(p);
-  if (*p->job.interrupted && !p->stopping) {
-    p->stopping = true;
+  if (*p->job.interrupted && !p->passedOn) {
+    p->stopping = p->passedOn = true;
     signalRunning(*p, static_cast<int>(*p->job.interrupted));  // SIGINT or SIGTERM
   }
   const size_t window = 2 * static_cast<size_t>(p->job.options->jobs);
-  while (!p->stopping && p->running < p->job.options->jobs && p->started < p->blocks.size() &&
-         p->started - p->written < window) {
-    if (!startWorker(p, &p->blocks[p->started], error)) return false;
-    ++p->started;
+  for (Worker& w : p->workers) {
+    if (p->stopping || p->started == p->blocks.size() || p->started - p->written >= window) break;
+    if (w.gone || w.block >= 0) continue;
+    // A worker that cannot be reached has ended, and is reaped later.
+    const auto index = static_cast<int32_t>(p->started);
+    if (send(w.commands, &index, sizeof index, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof index)) continue;
+    w.block = index;
+    p->blocks[p->started++].started = true;
+  }
+  if (p->stopping || p->started == p->blocks.size()) {
+    releaseWorkers(p);
+  } else if (running(*p) == 0) {
+    *error = "the workers ended before frame " + std::to_string(p->blocks[p->started].first) + " was rendered";
+    return false;
   }
   return true;
 }
@@ -159,9 +225,13 @@ bool writeBlock(Pool* p, const Block& b, RenderOutcome* outcome, std::string* er
   const JobsRender& job = p->job;
   const bool stopped = b.exitCode == 128 + SIGINT || b.exitCode == 128 + SIGTERM;
   if (b.exitCode != 0 && !stopped) {
-    const std::string said = workerReason(*p, b);
     const std::string worker = "the worker for frames " + std::to_string(b.first) + " to " + std::to_string(b.last);
-    *error = said.empty() ? worker + " failed (exit " + std::to_string(b.exitCode) + ")" : said + " (" + worker + ")";
+    // A worker that was killed said nothing of it: its log ends with its progress.
+    const std::string said = b.signal != 0 ? "" : workerReason(*p, b);
+    if (b.signal != 0)
+      *error = worker + " was killed by signal " + std::to_string(b.signal) + " (" + strsignal(b.signal) + ")";
+    else
+      *error = said.empty() ? worker + " failed (exit " + std::to_string(b.exitCode) + ")" : said + " (" + worker + ")";
     *outcome = RenderOutcome::kFailed;
     return false;
   }
@@ -226,7 +296,7 @@ RenderOutcome renderWithJobs(const JobsRender& job, std::string* error) {
   }
   p.dir = pattern;
   RenderOutcome outcome = RenderOutcome::kDone;
-  bool going = tend(&p, error);
+  bool going = startWorkers(&p, error) && tend(&p, error);
   if (!going) outcome = RenderOutcome::kFailed;
   while (going && p.written < p.blocks.size()) {
     Block& next = p.blocks[p.written];
@@ -251,7 +321,9 @@ RenderOutcome renderWithJobs(const JobsRender& job, std::string* error) {
   }
   if (outcome == RenderOutcome::kDone && *job.interrupted) outcome = RenderOutcome::kInterrupted;
   if (outcome == RenderOutcome::kFailed) signalRunning(p, SIGTERM);
-  for (; p.running > 0; nap()) reap(&p);
+  releaseWorkers(&p);
+  for (; running(p) > 0; nap()) reap(&p);
+  for (const Worker& w : p.workers) close(w.results);
   std::error_code ec;
   fs::remove_all(p.dir, ec);
   return outcome;
