@@ -2,6 +2,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/rotate_sample.h"
 
@@ -57,10 +58,23 @@ struct Avx2Lanes {
     return _mm_mask_i32gather_epi32(_mm_setzero_si128(), reinterpret_cast<const int*>(base), index,
                                     lanesOf(m), 4);
   }
-  // The words at index and index + 1 of each lane, as one 64-bit read.
+  // The words at index and index + 1 of each lane, as one 64-bit read. Gathers are slow
+  // on AMD processors, so when every lane reads, the reads are plain loads.
   static void gatherPair(const uint32_t* base, Ints index, Mask m, Ints* left, Ints* right) {
-    const __m256i pairs = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), reinterpret_cast<const long long*>(base),
-                                                      index, _mm256_castpd_si256(m), 4);
+    __m256i pairs;
+    if (bits(m) == 0xF) {
+      alignas(16) int32_t at[kCount];
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+      const auto pair = [&](int q) {
+        long long v;
+        std::memcpy(&v, base + at[q], sizeof v);
+        return v;
+      };
+      pairs = _mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3));
+    } else {
+      pairs = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), reinterpret_cast<const long long*>(base), index,
+                                          _mm256_castpd_si256(m), 4);
+    }
     *left = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
     *right = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7)));
   }

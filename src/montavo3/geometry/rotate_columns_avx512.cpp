@@ -2,6 +2,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/rotate_sample.h"
 
@@ -62,9 +63,22 @@ struct Avx512Lanes {
   static Ints gather(const uint32_t* base, Ints index, Mask m) {
     return _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), m, index, base, 4);
   }
-  // The words at index and index + 1 of each lane, as one 64-bit read.
+  // The words at index and index + 1 of each lane, as one 64-bit read. Gathers are slow
+  // on AMD processors, so when every lane reads, the reads are plain loads.
   static void gatherPair(const uint32_t* base, Ints index, Mask m, Ints* left, Ints* right) {
-    const __m512i pairs = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), m, index, base, 4);
+    __m512i pairs;
+    if (m == 0xFF) {
+      alignas(32) int32_t at[kCount];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+      const auto pair = [&](int q) {
+        long long v;
+        std::memcpy(&v, base + at[q], sizeof v);
+        return v;
+      };
+      pairs = _mm512_setr_epi64(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
+    } else {
+      pairs = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), m, index, base, 4);
+    }
     *left = _mm512_cvtepi64_epi32(pairs);
     *right = _mm512_cvtepi64_epi32(_mm512_srli_epi64(pairs, 32));
   }
