@@ -81,6 +81,14 @@ Plain plainRotate(const std::vector<uint32_t>& source, int w, int h, double ps, 
   return out;
 }
 
+const char* kernelName(RotateKernel kernel) {
+  switch (kernel) {
+    case RotateKernel::kAvx2: return "Avx2";
+    case RotateKernel::kAvx512: return "Avx512";
+    default: return "Portable";
+  }
+}
+
 class Rotate : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,8 +124,50 @@ class Rotate : public ::testing::Test {
     return v;
   }
 
+  // An opaque picture of random colours in which about one pixel in holeEvery (none
+  // for 0) has alpha 0 or a random partial alpha.
+  Image* opaquePicture(int w, int h, int holeEvery) {
+    Image* p = opAllocImage(w, h, kImageYUVA, 0);
+    p->pixelAspect = 1000;
+    for (int i = 0; i < w * h; ++i) {
+      const uint32_t colour = static_cast<uint32_t>(rng()) & ~0xFFu;
+      uint32_t alpha = 0xFF;
+      if (holeEvery != 0 && rng() % holeEvery == 0) alpha = rng() % 2 == 0 ? 0 : static_cast<uint32_t>(rng() % 255);
+      static_cast<uint32_t*>(p->data)[i] = colour | alpha;
+    }
+    return p;
+  }
+
   static PlaneView<uint16_t> wordPlane(const Image* p) {
     return {static_cast<uint16_t*>(p->data), p->width, p->height};
+  }
+
+  // The source turned by angle about its middle, by the picture rotation and by the
+  // rows of the given kernel, is the plain rule's result.
+  static void expectThePlainRule(Image* source, double angle, uint16_t resultAspect, RotateKernel kernel) {
+    hostSession().format.pixelAspect = resultAspect;  // the aspect new pictures get
+    const int w = source->width, h = source->height;
+    const int32_t type = source->type;
+    const double cx = 0.5 * w, cy = 0.5 * h;
+    const Plain want = plainRotate(wordsOf(source), w, h, source->pixelAspect / 1000.0, resultAspect / 1000.0, cx,
+                                   cy, angle, type == kImageYUVA);
+    Image* turned = rotateImage(source, cx, cy, angle);
+    ASSERT_NE(turned, nullptr);
+    ASSERT_NE(turned, source);
+    EXPECT_EQ(turned->type, type);
+    ASSERT_EQ(turned->width, want.width);
+    ASSERT_EQ(turned->height, want.height);
+    EXPECT_EQ(wordsOf(turned), want.words);
+    const double theta = rotationRadians(angle);
+    const RotationMap map{std::cos(theta), std::sin(theta), source->pixelAspect / 1000.0, resultAspect / 1000.0,
+                          cx, cy, (want.width - w) / 2, (want.height - h) / 2};
+    const RowRange rows{0, want.height};
+    std::memset(turned->data, 0x5A, static_cast<size_t>(turned->lineStride) * want.height);
+    if (type == kImageYUVA) rotateWordRows(yuvaView(source), yuvaView(turned), map, rows, kernel);
+    else if (type == kImageMask) rotateNearestRows(maskView(source), maskView(turned), map, rows, kernel);
+    else rotateNearestRows(wordPlane(source), wordPlane(turned), map, rows, kernel);
+    EXPECT_EQ(wordsOf(turned), want.words) << "kernel " << kernelName(kernel);
+    opFreeImage(turned);
   }
 
   int64_t startImages = 0;
@@ -127,14 +177,6 @@ class Rotate : public ::testing::Test {
 // Each kernel, one test apiece, so that a kernel this processor cannot run shows as
 // skipped.
 class RotateKernels : public Rotate, public ::testing::WithParamInterface<RotateKernel> {};
-
-const char* kernelName(RotateKernel kernel) {
-  switch (kernel) {
-    case RotateKernel::kAvx2: return "Avx2";
-    case RotateKernel::kAvx512: return "Avx512";
-    default: return "Portable";
-  }
-}
 
 // The kernel gives the plain rule's values on odd and tiny sizes, quarter turns, and
 // pixels that are not square, as does the picture rotation with the fastest one.
@@ -156,32 +198,35 @@ TEST_P(RotateKernels, MatchThePlainRuleExactly) {
       {5, 2, 63.0, 1422, 900},      {19, 13, 90.0, 1185, 1000}, {23, 9, 90.0, 1000, 889},
   };
   for (const Case& c : cases) {
-    hostSession().format.pixelAspect = c.resultAspect;  // the aspect new pictures get
     for (const int32_t type : {kImageYUVA, kImageMask, kImageWord}) {
       SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " at " << c.angle << " type " << type);
       Image* source = randomPicture(c.w, c.h, type, c.sourceAspect);
-      const double cx = 0.5 * c.w, cy = 0.5 * c.h;
-      const Plain want = plainRotate(wordsOf(source), c.w, c.h, c.sourceAspect / 1000.0,
-                                     c.resultAspect / 1000.0, cx, cy, c.angle, type == kImageYUVA);
-      Image* turned = rotateImage(source, cx, cy, c.angle);
-      ASSERT_NE(turned, nullptr);
-      ASSERT_NE(turned, source);
-      EXPECT_EQ(turned->type, type);
-      ASSERT_EQ(turned->width, want.width);
-      ASSERT_EQ(turned->height, want.height);
-      EXPECT_EQ(wordsOf(turned), want.words);
-      const double theta = rotationRadians(c.angle);
-      const RotationMap map{std::cos(theta), std::sin(theta), c.sourceAspect / 1000.0,
-                            c.resultAspect / 1000.0, cx, cy, (want.width - c.w) / 2, (want.height - c.h) / 2};
-      const RowRange rows{0, want.height};
-      std::memset(turned->data, 0x5A, static_cast<size_t>(turned->lineStride) * want.height);
-      if (type == kImageYUVA) rotateWordRows(yuvaView(source), yuvaView(turned), map, rows, kernel);
-      else if (type == kImageMask) rotateNearestRows(maskView(source), maskView(turned), map, rows, kernel);
-      else rotateNearestRows(wordPlane(source), wordPlane(turned), map, rows, kernel);
-      EXPECT_EQ(wordsOf(turned), want.words) << "kernel " << kernelName(kernel);
-      opFreeImage(turned);
+      expectThePlainRule(source, c.angle, c.resultAspect, kernel);
       opFreeImage(source);
     }
+  }
+}
+
+// Opaque pictures, whole or with a few holes of alpha 0 or partial alpha, where lane
+// groups of opaque neighbours meet groups with one neighbour that is not.
+TEST_P(RotateKernels, MatchThePlainRuleOnOpaquePictures) {
+  const RotateKernel kernel = GetParam();
+  if (kernel > fastestRotateKernel())
+    GTEST_SKIP() << "the " << kernelName(kernel) << " kernel: this processor lacks its instructions";
+  struct Case {
+    int w, h;
+    double angle;
+    int holeEvery;  // about one pixel in this many is not opaque; 0 for none
+  };
+  const Case cases[] = {
+      {200, 120, 45.0, 0},  {200, 120, 10.0, 0},   {161, 97, 90.0, 0},   {200, 120, 45.0, 1000},
+      {200, 120, 33.3, 97}, {161, 97, 90.0, 211},  {97, 61, 167.0, 13},  {640, 360, 80.0, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " at " << c.angle << " holes " << c.holeEvery);
+    Image* source = opaquePicture(c.w, c.h, c.holeEvery);
+    expectThePlainRule(source, c.angle, 1000, kernel);
+    opFreeImage(source);
   }
 }
 

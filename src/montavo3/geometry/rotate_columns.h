@@ -50,21 +50,61 @@ struct WordSums {
 };
 
 // Adds one neighbour of the lanes, its words and weights: its alpha weighs in always,
-// its colour only where that alpha is not 0; U and V count less 128.
-template <class L>
+// its colour only where that alpha is not 0; U and V count less 128. With kOpaque every
+// alpha is 255, so the colour weighs in always. The first neighbour (kFirst) starts the
+// sums instead of being added to 0: the sums differ only where 0 + -0 would have made
+// a 0 of U or V positive, and U and V get 128 added before they count.
+template <class L, bool kOpaque, bool kFirst>
 MO3_LANES_INLINE void addNeighbour(WordSums<L>* s, typename L::Ints words, typename L::Doubles weight) {
   const auto byte = L::all(int32_t{0xFF});
   const auto middle = L::all(int32_t{128});
   const auto zero = L::all(0.0);
-  const auto alpha = L::toDoubles(L::bitAnd(words, byte));
-  const auto c = L::select(L::notEqual(alpha, zero), weight, zero);
-  s->total = L::add(s->total, c);
-  s->luma = L::add(s->luma, L::mul(c, L::toDoubles(L::template shiftRight<24>(words))));
+  const auto sum = [](typename L::Doubles into, typename L::Doubles term) {
+    return kFirst ? term : L::add(into, term);
+  };
+  typename L::Doubles alpha, c;
+  if constexpr (kOpaque) {
+    alpha = L::all(255.0);
+    c = weight;
+  } else {
+    alpha = L::toDoubles(L::bitAnd(words, byte));
+    c = L::select(L::notEqual(alpha, zero), weight, zero);
+  }
+  s->total = sum(s->total, c);
+  s->luma = sum(s->luma, L::mul(c, L::toDoubles(L::template shiftRight<24>(words))));
   const auto blue = L::sub(L::bitAnd(L::template shiftRight<16>(words), byte), middle);
   const auto red = L::sub(L::bitAnd(L::template shiftRight<8>(words), byte), middle);
-  s->blue = L::add(s->blue, L::mul(c, L::toDoubles(blue)));
-  s->red = L::add(s->red, L::mul(c, L::toDoubles(red)));
-  s->alpha = L::add(s->alpha, L::mul(weight, alpha));
+  s->blue = sum(s->blue, L::mul(c, L::toDoubles(blue)));
+  s->red = sum(s->red, L::mul(c, L::toDoubles(red)));
+  s->alpha = sum(s->alpha, L::mul(weight, alpha));
+}
+
+// The bilinear words of lanes from their four neighbour words p and bilinear weights w,
+// both in the order of Neighbours. With kOpaque all neighbours are taken as opaque.
+template <class L, bool kOpaque>
+MO3_LANES_INLINE typename L::Ints weighedWords(const typename L::Ints (&p)[4], const typename L::Doubles (&w)[4]) {
+  const auto zero = L::all(0.0);
+  const auto middle = L::all(128.0);
+  WordSums<L> s{zero, zero, zero, zero, zero};
+  addNeighbour<L, kOpaque, true>(&s, p[0], w[0]);
+  addNeighbour<L, kOpaque, false>(&s, p[1], w[1]);
+  addNeighbour<L, kOpaque, false>(&s, p[2], w[2]);
+  addNeighbour<L, kOpaque, false>(&s, p[3], w[3]);
+  typename L::Doubles luma, blue, red;
+  if constexpr (kOpaque) {
+    // The total holds w[0] = (1 - fx) (1 - fy), which is not 0 for rests below 1.
+    luma = L::div(s.luma, s.total);
+    blue = L::div(s.blue, s.total);
+    red = L::div(s.red, s.total);
+  } else {
+    const auto weighed = L::notEqual(s.total, zero);
+    luma = L::divideWhere(weighed, s.luma, s.total);
+    blue = L::divideWhere(weighed, s.blue, s.total);
+    red = L::divideWhere(weighed, s.red, s.total);
+  }
+  return L::bitOr(L::bitOr(L::template shiftLeft<24>(L::truncate(luma)),
+                           L::template shiftLeft<16>(L::truncate(L::add(blue, middle)))),
+                  L::bitOr(L::template shiftLeft<8>(L::truncate(L::add(red, middle))), L::truncate(s.alpha)));
 }
 
 // The bilinear words of the lanes whose neighbours are all inside, from the floors of
@@ -74,30 +114,23 @@ template <class L>
 MO3_LANES_INLINE typename L::Ints bilinearWords(YuvaView source, typename L::Doubles fl,
                                                 typename L::Doubles fk, typename L::Doubles fx,
                                                 typename L::Doubles fy, typename L::Mask inside) {
-  const auto zero = L::all(0.0);
   const auto one = L::all(1.0);
-  const auto middle = L::all(128.0);
+  const auto byte = L::all(int32_t{0xFF});
   const auto index = L::add(L::mulLow(L::truncate(fk), L::all(source.width)), L::truncate(fl));
   const uint32_t* row = source.pixels;
   const uint32_t* next = source.pixels + source.width;
   const auto restX = L::sub(one, fx);
   const auto restY = L::sub(one, fy);
   // Each row's two neighbours lie side by side and come in one read.
-  typename L::Ints p0, p1, p2, p3;
-  L::gatherPair(row, index, inside, &p0, &p1);
-  L::gatherPair(next, index, inside, &p2, &p3);
-  WordSums<L> s{zero, zero, zero, zero, zero};
-  addNeighbour(&s, p0, L::mul(restX, restY));
-  addNeighbour(&s, p1, L::mul(fx, restY));
-  addNeighbour(&s, p2, L::mul(restX, fy));
-  addNeighbour(&s, p3, L::mul(fx, fy));
-  const auto weighed = L::notEqual(s.total, zero);
-  const auto luma = L::divideWhere(weighed, s.luma, s.total);
-  const auto blue = L::divideWhere(weighed, s.blue, s.total);
-  const auto red = L::divideWhere(weighed, s.red, s.total);
-  return L::bitOr(L::bitOr(L::template shiftLeft<24>(L::truncate(luma)),
-                           L::template shiftLeft<16>(L::truncate(L::add(blue, middle)))),
-                  L::bitOr(L::template shiftLeft<8>(L::truncate(L::add(red, middle))), L::truncate(s.alpha)));
+  typename L::Ints p[4];
+  L::gatherPair(row, index, inside, &p[0], &p[1]);
+  L::gatherPair(next, index, inside, &p[2], &p[3]);
+  const typename L::Doubles w[4] = {L::mul(restX, restY), L::mul(fx, restY), L::mul(restX, fy), L::mul(fx, fy)};
+  // Opaque pictures mostly have lane groups whose read neighbours are all opaque, which
+  // need no choice of colour weights.
+  const auto alphas = L::bitAnd(L::bitAnd(L::bitAnd(p[0], p[1]), L::bitAnd(p[2], p[3])), byte);
+  const bool opaque = (L::bits(inside) & ~L::equalBits(alphas, byte)) == 0;
+  return opaque ? weighedWords<L, true>(p, w) : weighedWords<L, false>(p, w);
 }
 
 // Columns begin .. end - 1 of type-1 result row i; returns end.

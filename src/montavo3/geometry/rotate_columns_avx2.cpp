@@ -36,6 +36,9 @@ struct Avx2Lanes {
   static Mask both(Mask a, Mask b) { return _mm256_and_pd(a, b); }
   static Mask first(int32_t n) { return less(_mm256_setr_pd(0, 1, 2, 3), _mm256_set1_pd(n)); }
   static unsigned bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+  static unsigned equalBits(Ints a, Ints b) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b))));
+  }
   static Ints lanesOf(Mask m) {
     return _mm256_castsi256_si128(
         _mm256_permutevar8x32_epi32(_mm256_castpd_si256(m), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));

@@ -45,6 +45,7 @@ struct Avx512Lanes {
   static Mask both(Mask a, Mask b) { return static_cast<Mask>(a & b); }
   static Mask first(int32_t n) { return static_cast<Mask>(n >= kCount ? 0xFF : n <= 0 ? 0 : (1u << n) - 1); }
   static unsigned bits(Mask m) { return m; }
+  static unsigned equalBits(Ints a, Ints b) { return _mm256_cmpeq_epi32_mask(a, b); }
   static Ints lanesOf(Mask m) { return _mm256_movm_epi32(m); }
   static Doubles select(Mask m, Doubles a, Doubles b) { return _mm512_mask_blend_pd(m, b, a); }
 

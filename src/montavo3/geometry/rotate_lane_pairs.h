@@ -40,6 +40,9 @@ struct PairOf {
   static Mask both(Mask a, Mask b) { return {L::both(a.low, b.low), L::both(a.high, b.high)}; }
   static Mask first(int32_t n) { return {L::first(n), L::first(n - L::kCount)}; }
   static unsigned bits(Mask m) { return L::bits(m.low) | L::bits(m.high) << L::kCount; }
+  static unsigned equalBits(Ints a, Ints b) {
+    return L::equalBits(a.low, b.low) | L::equalBits(a.high, b.high) << L::kCount;
+  }
   static Ints lanesOf(Mask m) { return {L::lanesOf(m.low), L::lanesOf(m.high)}; }
   static Doubles select(Mask m, Doubles a, Doubles b) {
     return {L::select(m.low, a.low, b.low), L::select(m.high, a.high, b.high)};
