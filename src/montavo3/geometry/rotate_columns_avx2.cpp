@@ -1,4 +1,5 @@
-// The column kernels with AVX2: eight columns at a time, two registers of four.
+// The column kernels with AVX2: colour rows sixteen columns at a time, four registers of
+// four, and 8-bit and 16-bit rows eight at a time, two registers of four.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -96,7 +97,7 @@ struct Avx2Lanes {
 
 int32_t wordColumnsAvx2(YuvaView source, uint32_t* out, const RotationMap& map, int32_t i, int32_t begin,
                         int32_t end) {
-  return wordColumns<PairOf<Avx2Lanes>>(source, out, map, i, begin, end);
+  return wordColumns<PairOf<PairOf<Avx2Lanes>>>(source, out, map, i, begin, end);
 }
 
 int32_t nearestColumnsAvx2(MaskView source, uint8_t* out, const RotationMap& map, int32_t i, int32_t begin,

@@ -1,4 +1,5 @@
-// The column kernels with AVX-512: sixteen columns at a time, two registers of eight.
+// The column kernels with AVX-512: colour rows thirty-two columns at a time, four
+// registers of eight, and 8-bit and 16-bit rows sixteen at a time, two registers of eight.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -95,7 +96,7 @@ struct Avx512Lanes {
 
 int32_t wordColumnsAvx512(YuvaView source, uint32_t* out, const RotationMap& map, int32_t i, int32_t begin,
                           int32_t end) {
-  return wordColumns<PairOf<Avx512Lanes>>(source, out, map, i, begin, end);
+  return wordColumns<PairOf<PairOf<Avx512Lanes>>>(source, out, map, i, begin, end);
 }
 
 int32_t nearestColumnsAvx512(MaskView source, uint8_t* out, const RotationMap& map, int32_t i, int32_t begin,

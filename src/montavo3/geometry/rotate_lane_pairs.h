@@ -1,7 +1,8 @@
 // Two registers of a lane set L taken as one set of twice the lanes. The kernels of
 // rotate_columns.h then work on two independent groups of columns at once, whose
-// instructions interleave: one group alone waits on its gathers and divisions with too
-// little else to do. Include it where rotate_columns.h may be included.
+// instructions interleave: one group alone waits on its reads and divisions with too
+// little else to do. The bilinear kernel takes a pair of pairs, four groups, for the
+// same reason. Include it where rotate_columns.h may be included.
 #pragma once
 
 #include <cstdint>
