@@ -96,6 +96,51 @@ TEST_F(VideoWriterTest, MatroskaFfv1KeepsEveryByteOfEveryWord) {
     }
 }
 
+// Fields are written from where they lie: the file is the one of the frame woven from
+// them, for raw words, for the encoder's planes and for an encoded file; fields of two
+// sizes make no frame.
+TEST_F(VideoWriterTest, TwoFieldsWriteTheFrameTheyMake) {
+  struct Case {
+    std::string name;
+    VideoFileKind planesOf;
+  };
+  for (const Case& c : {Case{"words.yuva", VideoFileKind::kRawYuva}, Case{"planes.yuva", VideoFileKind::kMp4},
+                        Case{"file.mkv", VideoFileKind::kRawYuva}}) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    VideoWriter* woven = openVideoWriter({dir + "/woven-" + c.name, 25, true, 0, {}, c.planesOf}, &error);
+    VideoWriter* fields = openVideoWriter({dir + "/fields-" + c.name, 25, true, 0, {}, c.planesOf}, &error);
+    ASSERT_TRUE(woven && fields) << error;
+    for (int f = 0; f < 3; ++f) {
+      Image* first = picture(34, 10, 2 * f, noise);
+      Image* second = picture(34, 10, 2 * f + 1, noise);
+      Image* frame = opMakeFrame(first, second, 0, 0);
+      EXPECT_TRUE(writeVideoFrame(woven, frame, &error)) << error;
+      EXPECT_TRUE(writeVideoFields(fields, first, second, &error)) << error;
+      opFreeImage(first);
+      opFreeImage(second);
+      opFreeImage(frame);
+    }
+    EXPECT_TRUE(closeVideoWriter(woven, &error)) << error;
+    EXPECT_TRUE(closeVideoWriter(fields, &error)) << error;
+    const std::string expected = c.name == "file.mkv" ? decodeFrames(dir + "/woven-" + c.name, "yuva444p")
+                                                      : readFile(dir + "/woven-" + c.name);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE((c.name == "file.mkv" ? decodeFrames(dir + "/fields-" + c.name, "yuva444p")
+                                      : readFile(dir + "/fields-" + c.name)) == expected);
+  }
+  std::string error;
+  VideoWriter* writer = openVideoWriter({dir + "/odd.yuva"}, &error);
+  ASSERT_NE(writer, nullptr) << error;
+  Image* first = picture(34, 10, 0, noise);
+  Image* second = picture(34, 9, 1, noise);
+  EXPECT_FALSE(writeVideoFields(writer, first, second, &error));
+  EXPECT_NE(error.find("make no frame"), std::string::npos) << error;
+  opFreeImage(first);
+  opFreeImage(second);
+  discardVideoWriter(writer);
+}
+
 TEST_F(VideoWriterTest, EveryKindReadsBackWithItsSizeFramesAndColour) {
   struct Case {
     std::string name;      // below the test folder

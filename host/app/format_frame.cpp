@@ -40,9 +40,13 @@ void squarePixelSize(const HostFormat& format, int32_t* width, int32_t* height) 
   *height = h;
 }
 
+bool fieldsMakeAFrame(const Image* field, const HostFormat& format) {
+  return field->width == format.width && 2 * field->height == format.height;
+}
+
 Image* formatFrame(const Image* firstField, const Image* secondField, const HostFormat& format) {
   Image* frame = nullptr;
-  if (firstField->width == format.width && 2 * firstField->height == format.height) {
+  if (fieldsMakeAFrame(firstField, format)) {
     frame = opMakeFrame(firstField, secondField, 0, 0);
   } else {
     int32_t squareWidth, squareHeight;

@@ -13,6 +13,9 @@
 // The size the operator composes a frame of this format at (its square-pixel size).
 void squarePixelSize(const HostFormat& format, int32_t* width, int32_t* height);
 
+// Whether fields of this picture's size make a frame of the format as they are.
+bool fieldsMakeAFrame(const Image* field, const HostFormat& format);
+
 // The frame of the two fields (first field's lines on top) at the format's size and
 // pixel aspect; a new picture, or null when no memory. Fields that already make a
 // frame of the format's size are interleaved as they are, word for word.

@@ -79,11 +79,9 @@ OperatorContext renderContext(uint16_t action, bool preview) {
   return c;
 }
 
-// Both fields of one frame, interleaved: progressive formats ask twice for the
+// Both fields of one frame into the pair: progressive formats ask twice for the
 // frame's moment (field 2f, parity 0 and 1), interlaced ones for fields 2f and 2f + 1.
-// A full render's frame is brought to the format's size; a preview stays as it is.
-Image* renderFrame(const OperatorModule& m, int32_t frame, bool preview, FieldPair* pair,
-                   std::string* error) {
+bool renderFields(const OperatorModule& m, int32_t frame, bool preview, FieldPair* pair, std::string* error) {
   const bool interlaced = hostSession().format.interlaced;
   for (int parity = 0; parity < 2; ++parity) {
     OperatorContext c = renderContext(kActionRenderField, preview);
@@ -93,15 +91,24 @@ Image* renderFrame(const OperatorModule& m, int32_t frame, bool preview, FieldPa
     if (m.action(&c) != 0 || !pair->fields[parity]) {
       *error = "the operator could not render field " + std::to_string(c.fieldNumber) + " (frame " +
                std::to_string(frame) + ")";
-      releaseFields(pair);
-      return nullptr;
+      return false;
     }
   }
-  Image* whole = preview ? opMakeFrame(pair->fields[0], pair->fields[1], 0, 0)
-                         : formatFrame(pair->fields[0], pair->fields[1], hostSession().format);
-  releaseFields(pair);
+  return true;
+}
+
+// The frame of the pair's fields, interleaved: a full render's is brought to the
+// format's size, a preview's stays as it is. Fields that make the frame as they are
+// are written from where they lie, without a woven copy.
+bool writeFields(VideoWriter* writer, const FieldPair& pair, int32_t frame, bool preview, std::string* error) {
+  const HostFormat& format = hostSession().format;
+  if (preview || fieldsMakeAFrame(pair.fields[0], format))
+    return writeVideoFields(writer, pair.fields[0], pair.fields[1], error);
+  Image* whole = formatFrame(pair.fields[0], pair.fields[1], format);
   if (!whole) *error = "the two fields of frame " + std::to_string(frame) + " do not make a frame";
-  return whole;
+  const bool written = whole && writeVideoFrame(writer, whole, error);
+  opFreeImage(whole);
+  return written;
 }
 
 using Outcome = RenderOutcome;
@@ -119,10 +126,11 @@ Outcome renderRange(const OperatorModule& m, const RenderOptions& o, int32_t las
     outcome = Outcome::kFailed;
   }
   for (int32_t f = o.from; outcome == Outcome::kDone && f <= last; ++f) {
-    Image* frame = renderFrame(m, f, o.preview, pair, error);
+    const bool rendered = renderFields(m, f, o.preview, pair, error);
     clearAnimationLead();
-    const bool written = frame && writeVideoFrame(writer, frame, error) && writeFrameSound(writer, sound, f, error);
-    opFreeImage(frame);
+    const bool written = rendered && writeFields(writer, *pair, f, o.preview, error) &&
+                         writeFrameSound(writer, sound, f, error);
+    releaseFields(pair);
     if (!written) {
       outcome = Outcome::kFailed;
       break;
@@ -191,7 +199,7 @@ Outcome renderInto(const OperatorModule& m, const RenderOptions& o, VideoWriter*
   hostSession().outputSink = [&pair](Image* image) { takeField(&pair, image); };
   Outcome outcome;
   if (o.jobs > 1 && o.to > o.from) {
-    // The frames as renderFrame makes them: the format's size, or the preview's.
+    // The frames as writeFields writes them: the format's size, or the preview's.
     const int32_t width = o.preview ? s.previewWidth : s.format.width;
     const int32_t height = o.preview ? s.previewHeight : s.format.height;
     outcome = renderWithJobs({&o, &m, width, height, writer, sound, progress, &gInterrupted}, error);

@@ -91,10 +91,11 @@ bool checkSubsampledSize(const AvOutput* out, AVPixelFormat pixels, int width, i
                          std::to_string(lines) + ", not " + std::to_string(width) + "x" + std::to_string(height));
 }
 
-// The encoder and the stream, set up at the first frame, which gives the size.
-bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
+// The encoder and the stream, set up at the first frame, which gives the size and the
+// pixel aspect.
+bool startEncoder(AvOutput* out, int width, int height, int32_t pixelAspect, std::string* error) {
   const OutputChoice choice = outputChoice(out->kind);
-  if (!checkSubsampledSize(out, choice.pixels, frame->width, frame->height, error)) return false;
+  if (!checkSubsampledSize(out, choice.pixels, width, height, error)) return false;
   const AVCodec* codec =
       choice.preferredEncoder ? avcodec_find_encoder_by_name(choice.preferredEncoder) : nullptr;
   if (!codec) codec = avcodec_find_encoder(choice.codec);
@@ -103,12 +104,12 @@ bool startEncoder(AvOutput* out, const Image* frame, std::string* error) {
   out->packet = av_packet_alloc();
   if (!e || !out->packet) return fail(error, "out of memory");
   const bool fields = codesFields(out);
-  e->width = frame->width;
-  e->height = frame->height;
+  e->width = width;
+  e->height = height;
   e->pix_fmt = choice.pixels;
   e->time_base = AVRational{1, out->settings.fps};
   e->framerate = AVRational{out->settings.fps, 1};
-  e->sample_aspect_ratio = sampleAspect(out->kind, frame->pixelAspect);
+  e->sample_aspect_ratio = sampleAspect(out->kind, pixelAspect);
   if (choice.pixels != AV_PIX_FMT_RGB24) {
     e->color_range = AVCOL_RANGE_MPEG;
     e->colorspace = AVCOL_SPC_SMPTE170M;
@@ -204,13 +205,14 @@ int64_t encoderFrameBytes(VideoFileKind kind, int width, int height) {
   return av_image_get_buffer_size(outputChoice(kind).pixels, width, height, 1);
 }
 
-bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error) {
-  if (!out->started && !startEncoder(out, frame, error)) return false;
+bool writeAvFrame(AvOutput* out, const FrameRows& frame, std::string* error) {
+  if (!out->started && !startEncoder(out, frame.width(), frame.height(), frame.first->pixelAspect, error))
+    return false;
   return sendVideoFrame(out, convertFrame(&out->converter, frame), error);
 }
 
 bool writeAvPlanes(AvOutput* out, const Image* shape, const uint8_t* planes, std::string* error) {
-  if (!out->started && !startEncoder(out, shape, error)) return false;
+  if (!out->started && !startEncoder(out, shape->width, shape->height, shape->pixelAspect, error)) return false;
   return sendVideoFrame(out, unpackedFrame(&out->converter, planes), error);
 }
 

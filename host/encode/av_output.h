@@ -29,7 +29,7 @@ struct AvOutput {
 // Opens the muxer and its file (or checks a sequence's first file can be made).
 bool openAvOutput(AvOutput* out, VideoFileKind kind, const VideoWriterSettings& settings,
                   std::string* error);
-bool writeAvFrame(AvOutput* out, const Image* frame, std::string* error);
+bool writeAvFrame(AvOutput* out, const FrameRows& frame, std::string* error);
 // A frame already converted to the encoder's pixels and packed (see
 // convertFramePacked); `shape` is a picture of its size and pixel aspect.
 bool writeAvPlanes(AvOutput* out, const Image* shape, const uint8_t* planes, std::string* error);

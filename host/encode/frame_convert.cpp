@@ -20,15 +20,14 @@ AVFrame* allocFrame(int width, int height, AVPixelFormat format) {
 }
 
 // A type-1 word is bytes A, V, U, Y; each goes to its own plane.
-void unpackWords(const Image* picture, AVFrame* planes) {
-  for (int y = 0; y < picture->height; ++y) {
-    const uint8_t* word =
-        static_cast<const uint8_t*>(picture->data) + static_cast<ptrdiff_t>(y) * picture->lineStride;
+void unpackWords(const FrameRows& frame, AVFrame* planes) {
+  for (int y = 0; y < frame.height(); ++y) {
+    const uint8_t* word = frame.row(y);
     uint8_t* lumaRow = planes->data[0] + static_cast<ptrdiff_t>(y) * planes->linesize[0];
     uint8_t* uRow = planes->data[1] + static_cast<ptrdiff_t>(y) * planes->linesize[1];
     uint8_t* vRow = planes->data[2] + static_cast<ptrdiff_t>(y) * planes->linesize[2];
     uint8_t* alphaRow = planes->data[3] + static_cast<ptrdiff_t>(y) * planes->linesize[3];
-    for (int x = 0; x < picture->width; ++x, word += 4) {
+    for (int x = 0; x < frame.width(); ++x, word += 4) {
       alphaRow[x] = word[0];
       vRow[x] = word[1];
       uRow[x] = word[2];
@@ -85,9 +84,9 @@ bool openFrameConverter(FrameConverter* c, int width, int height, AVPixelFormat 
   return true;
 }
 
-AVFrame* convertFrame(FrameConverter* c, const Image* picture) {
+AVFrame* convertFrame(FrameConverter* c, const FrameRows& frame) {
   if (av_frame_make_writable(c->planes) < 0) return nullptr;
-  unpackWords(picture, c->planes);
+  unpackWords(frame, c->planes);
   if (!c->converted) return c->planes;
   if (av_frame_make_writable(c->converted) < 0) return nullptr;
   if (c->interlaced) {
@@ -104,8 +103,8 @@ int64_t packedFrameBytes(const FrameConverter* c) {
   return av_image_get_buffer_size(static_cast<AVPixelFormat>(f->format), f->width, f->height, 1);
 }
 
-bool convertFramePacked(FrameConverter* c, const Image* picture, uint8_t* bytes) {
-  const AVFrame* f = convertFrame(c, picture);
+bool convertFramePacked(FrameConverter* c, const FrameRows& frame, uint8_t* bytes) {
+  const AVFrame* f = convertFrame(c, frame);
   return f && av_image_copy_to_buffer(bytes, static_cast<int>(packedFrameBytes(c)), f->data, f->linesize,
                                       static_cast<AVPixelFormat>(f->format), f->width, f->height, 1) >= 0;
 }

@@ -6,7 +6,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "host/op.h"
+#include "encode/frame_rows.h"
 
 // Converts type-1 pictures of one size into frames of one pixel format. The words
 // are unpacked into yuva444p planes (no library reads their byte order); swscale
@@ -23,13 +23,13 @@ bool openFrameConverter(FrameConverter* converter, int width, int height, AVPixe
                         bool interlaced);
 // The picture in the target format, owned by the converter and valid until the
 // next call; null when a buffer cannot be had.
-AVFrame* convertFrame(FrameConverter* converter, const Image* picture);
+AVFrame* convertFrame(FrameConverter* converter, const FrameRows& frame);
 // The bytes of one frame in the target format with its planes packed, row after row
 // and plane after plane.
 int64_t packedFrameBytes(const FrameConverter* converter);
 // The picture converted and packed into `bytes` (packedFrameBytes of them); false
 // when a buffer cannot be had.
-bool convertFramePacked(FrameConverter* converter, const Image* picture, uint8_t* bytes);
+bool convertFramePacked(FrameConverter* converter, const FrameRows& frame, uint8_t* bytes);
 // A frame in the target format made from packed planes (what convertFramePacked
 // wrote), owned by the converter and valid until the next call.
 AVFrame* unpackedFrame(FrameConverter* converter, const uint8_t* bytes);

@@ -1,6 +1,7 @@
 #include "encode/video_writer.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <cctype>
 #include <cerrno>
@@ -36,28 +37,43 @@ bool fail(std::string* error, const std::string& text) {
   return false;
 }
 
-bool writeRawWords(VideoWriter* w, const Image* frame, std::string* error) {
-  // Type-1 pixels are defined byte by byte, so memory order is the file order.
-  const size_t rowBytes = static_cast<size_t>(frame->width) * 4;
-  // Packed rows go in one write: a frame in rows costs two system calls a row.
-  if (frame->lineStride == static_cast<ptrdiff_t>(rowBytes)) {
-    const size_t bytes = rowBytes * static_cast<size_t>(frame->height);
-    if (std::fwrite(frame->data, 1, bytes, w->raw) == bytes) return true;
-    return fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
-  }
-  for (int y = 0; y < frame->height; ++y) {
-    const auto* row = static_cast<const uint8_t*>(frame->data) + static_cast<ptrdiff_t>(y) * frame->lineStride;
-    if (std::fwrite(row, 1, rowBytes, w->raw) != rowBytes)
-      return fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
+// Rows handed to the system a batch at a time, straight from the pictures.
+constexpr int kRowsPerWrite = 512;
+
+// All of the vectors' bytes, however many calls that takes.
+bool writeAll(int fd, iovec* v, int count) {
+  while (count > 0) {
+    ssize_t done = writev(fd, v, count);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return false;
+    for (; count > 0 && static_cast<size_t>(done) >= v->iov_len; ++v, --count) done -= static_cast<ssize_t>(v->iov_len);
+    if (count > 0) {
+      v->iov_base = static_cast<uint8_t*>(v->iov_base) + done;
+      v->iov_len -= static_cast<size_t>(done);
+    }
   }
   return true;
 }
 
+bool writeRawWords(VideoWriter* w, const FrameRows& frame, std::string* error) {
+  // Type-1 pixels are defined byte by byte, so memory order is the file order.
+  const size_t rowBytes = static_cast<size_t>(frame.width()) * 4;
+  bool ok = std::fflush(w->raw) == 0;
+  iovec rows[kRowsPerWrite];
+  for (int32_t y = 0; ok && y < frame.height();) {
+    int count = 0;
+    for (; count < kRowsPerWrite && y < frame.height(); ++count, ++y)
+      rows[count] = {const_cast<uint8_t*>(frame.row(y)), rowBytes};
+    ok = writeAll(fileno(w->raw), rows, count);
+  }
+  return ok || fail(error, "cannot write " + w->path + ": " + std::strerror(errno));
+}
+
 // The frame in the pixels of the encoder the writer's frames are meant for.
-bool writeRawPlanes(VideoWriter* w, const Image* frame, std::string* error) {
+bool writeRawPlanes(VideoWriter* w, const FrameRows& frame, std::string* error) {
   if (!w->planes.planes) {
-    if (!openEncoderConverter(&w->planes, w->planesOf, frame->width, frame->height, w->interlaced))
-      return fail(error, "cannot convert " + std::to_string(frame->width) + "x" + std::to_string(frame->height) +
+    if (!openEncoderConverter(&w->planes, w->planesOf, frame.width(), frame.height(), w->interlaced))
+      return fail(error, "cannot convert " + std::to_string(frame.width()) + "x" + std::to_string(frame.height()) +
                              " frames");
     w->packed.resize(static_cast<size_t>(packedFrameBytes(&w->planes)));
   }
@@ -139,37 +155,51 @@ VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* e
 
 namespace {
 
+// Why the frame cannot be written, or empty: it is a type-1 picture, or two fields
+// of one size, and of the frames' size before it.
+std::string unfit(const VideoWriter* w, const FrameRows& frame) {
+  const auto picture = [](const Image* p) { return p && p->type == kImageYUVA && p->width > 0 && p->height > 0; };
+  if (!picture(frame.first) || (frame.second && !picture(frame.second))) return "not a type-1 picture";
+  if (frame.second && (frame.second->width != frame.first->width || frame.second->height != frame.first->height))
+    return "fields of " + std::to_string(frame.first->width) + "x" + std::to_string(frame.first->height) + " and " +
+           std::to_string(frame.second->width) + "x" + std::to_string(frame.second->height) + " make no frame";
+  if (w->frames > 0 && (frame.width() != w->width || frame.height() != w->height))
+    return "a frame of " + std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + " after frames of " +
+           std::to_string(w->width) + "x" + std::to_string(w->height);
+  return {};
+}
+
 // Appends one frame with `write` once the frame is known to follow the ones before;
 // the first failure stays the writer's.
 template <class Write>
-bool appendFrame(VideoWriter* w, const Image* frame, std::string* error, Write write) {
+bool appendFrame(VideoWriter* w, const FrameRows& frame, std::string* error, Write write) {
   if (!w->failure.empty()) return fail(error, w->failure);
-  bool ok;
-  if (!frame || frame->type != kImageYUVA || frame->width <= 0 || frame->height <= 0) {
-    ok = fail(error, "not a type-1 picture");
-  } else if (w->frames > 0 && (frame->width != w->width || frame->height != w->height)) {
-    ok = fail(error, "a frame of " + std::to_string(frame->width) + "x" + std::to_string(frame->height) +
-                         " after frames of " + std::to_string(w->width) + "x" + std::to_string(w->height));
-  } else {
-    ok = write();
-  }
-  if (!ok) {
+  const std::string why = unfit(w, frame);
+  if (!(why.empty() ? write() : fail(error, why))) {
     w->failure = *error;
     return false;
   }
-  w->width = frame->width;
-  w->height = frame->height;
+  w->width = frame.width();
+  w->height = frame.height();
   ++w->frames;
   return true;
+}
+
+bool writeFrameRows(VideoWriter* w, const FrameRows& frame, std::string* error) {
+  return appendFrame(w, frame, error, [&] {
+    if (!w->raw) return namedAsOutput(w, writeAvFrame(&w->av, frame, error), error);
+    return w->planesOf == VideoFileKind::kRawYuva ? writeRawWords(w, frame, error) : writeRawPlanes(w, frame, error);
+  });
 }
 
 }  // namespace
 
 bool writeVideoFrame(VideoWriter* w, const Image* frame, std::string* error) {
-  return appendFrame(w, frame, error, [&] {
-    if (!w->raw) return namedAsOutput(w, writeAvFrame(&w->av, frame, error), error);
-    return w->planesOf == VideoFileKind::kRawYuva ? writeRawWords(w, frame, error) : writeRawPlanes(w, frame, error);
-  });
+  return writeFrameRows(w, {frame}, error);
+}
+
+bool writeVideoFields(VideoWriter* w, const Image* firstField, const Image* secondField, std::string* error) {
+  return writeFrameRows(w, {firstField, secondField}, error);
 }
 
 int64_t videoPlanesBytes(VideoFileKind kind, int width, int height) {
@@ -177,7 +207,7 @@ int64_t videoPlanesBytes(VideoFileKind kind, int width, int height) {
 }
 
 bool writeVideoPlanes(VideoWriter* w, const Image* shape, const uint8_t* planes, std::string* error) {
-  return appendFrame(w, shape, error, [&] {
+  return appendFrame(w, {shape}, error, [&] {
     if (w->raw) return fail(error, w->path + ": raw words take no encoder's planes");
     return namedAsOutput(w, writeAvPlanes(&w->av, shape, planes, error), error);
   });

@@ -44,6 +44,9 @@ struct VideoWriter;
 VideoWriter* openVideoWriter(const VideoWriterSettings& settings, std::string* error);
 // Appends one type-1 frame; the first frame fixes the size of all of them.
 bool writeVideoFrame(VideoWriter* writer, const Image* frame, std::string* error);
+// Appends the frame two type-1 fields of one size make, the first field's lines on
+// top, as writeVideoFrame would the frame woven from them.
+bool writeVideoFields(VideoWriter* writer, const Image* firstField, const Image* secondField, std::string* error);
 // The bytes of one frame of the size as a .yuva writer with planesOf = kind writes it.
 int64_t videoPlanesBytes(VideoFileKind kind, int width, int height);
 // Appends one frame written so (planesOf the writer's kind, which is encoded);
