@@ -29,7 +29,7 @@ constexpr int64_t kBlockBytes = int64_t{256} << 20;
 
 struct Block {
   int32_t first, last;
-  bool started = false, ended = false;
+  bool ended = false;
   int exitCode = -1;  // 0 done, 130 or 143 stopped by SIGINT or SIGTERM, anything else failed
   int signal = 0;     // that ended its worker in it, if one did
   std::string file() const { return std::to_string(first) + ".yuva"; }
@@ -196,7 +196,7 @@ bool tend(Pool* p, std::string* error) {
     const auto index = static_cast<int32_t>(p->started);
     if (send(w.commands, &index, sizeof index, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof index)) continue;
     w.block = index;
-    p->blocks[p->started++].started = true;
+    ++p->started;
   }
   if (p->stopping || p->started == p->blocks.size()) {
     releaseWorkers(p);
@@ -230,8 +230,10 @@ bool writeBlock(Pool* p, const Block& b, RenderOutcome* outcome, std::string* er
     const std::string said = b.signal != 0 ? "" : workerReason(*p, b);
     if (b.signal != 0)
       *error = worker + " was killed by signal " + std::to_string(b.signal) + " (" + strsignal(b.signal) + ")";
+    else if (said.empty())
+      *error = worker + " failed (exit " + std::to_string(b.exitCode) + ")";
     else
-      *error = said.empty() ? worker + " failed (exit " + std::to_string(b.exitCode) + ")" : said + " (" + worker + ")";
+      *error = said + " (" + worker + ")";
     *outcome = RenderOutcome::kFailed;
     return false;
   }
@@ -241,14 +243,16 @@ bool writeBlock(Pool* p, const Block& b, RenderOutcome* outcome, std::string* er
   std::vector<uint8_t> planes(p->planes ? static_cast<size_t>(p->frameBytes) : 0);
   const size_t rowBytes = static_cast<size_t>(job.width) * 4;
   int32_t f = b.first;
+  const auto readFrame = [&] {
+    if (p->planes) return std::fread(planes.data(), 1, planes.size(), in) == planes.size();
+    for (int y = 0; y < job.height; ++y)
+      if (std::fread(static_cast<uint8_t*>(frame->data) + static_cast<ptrdiff_t>(y) * frame->lineStride, 1, rowBytes,
+                     in) != rowBytes)
+        return false;
+    return true;
+  };
   for (; in && frame && f <= b.last; ++f) {
-    bool whole = true;
-    if (p->planes)
-      whole = std::fread(planes.data(), 1, planes.size(), in) == planes.size();
-    for (int y = 0; whole && !p->planes && y < job.height; ++y)
-      whole = std::fread(static_cast<uint8_t*>(frame->data) + static_cast<ptrdiff_t>(y) * frame->lineStride, 1,
-                         rowBytes, in) == rowBytes;
-    if (!whole) break;
+    if (!readFrame()) break;
     const bool written = p->planes ? writeVideoPlanes(job.writer, frame, planes.data(), error)
                                    : writeVideoFrame(job.writer, frame, error);
     if (!written || !writeFrameSound(job.writer, job.sound, f, error)) {

@@ -1,7 +1,7 @@
 // Frames of the project's clips (video files and patterns) at the size the reader
 // asks for, as YUVA words, with the last few kept so that the two fields of one
-// frame cost one decode and one conversion. Files are indexed on first use and opened again when they
-// change on disk.
+// frame cost one decode and one conversion. Files are indexed on first use and
+// opened again when they change on disk.
 #pragma once
 
 #include <cstdint>

@@ -147,21 +147,23 @@ bool fitsInt16(const YuvMatrix& matrix) {
   return true;
 }
 
-// The pixels of a row a vector kernel of `step` pixels a step can take, [*x0, *x1): the
-// first 16 where the colour is sited between columns (the kernel reads the column
-// before), and up to the last whole step that has the colour column after its last one.
-void vectorSpan(const YuvPlanes& in, int32_t step, int32_t* x0, int32_t* x1) {
-  *x0 = in.chromaShiftX && in.chromaCentredX ? 16 : 0;
+// Where the vector kernels start in a row: after the first 16 pixels where the colour is
+// sited between columns (the kernels read the column before).
+int32_t vectorStart(const YuvPlanes& in) { return in.chromaShiftX && in.chromaCentredX ? 16 : 0; }
+
+// Where a vector kernel of `step` pixels a step that starts at x0 ends: after the last
+// whole step that has the colour column after its last one.
+int32_t vectorEnd(const YuvPlanes& in, int32_t x0, int32_t step) {
   int32_t end = in.width;
   if (in.chromaShiftX) end = std::min(end, 2 * ((in.width + 1) >> 1) - 2);
-  *x1 = end <= *x0 ? *x0 : *x0 + (end - *x0) / step * step;
+  return end <= x0 ? x0 : x0 + (end - x0) / step * step;
 }
 
 using RowKernel = void (*)(const YuvRow& row, const YuvMatrix& matrix, int32_t x0, int32_t x1, uint32_t* out);
 
 // The pixels of a row the vector kernel takes and the kernel, none for the plain code;
 // after a 32-pixel kernel, the AVX2 kernel takes the 16 pixels more that fit up to
-// `tail`, which the short chunks would do at a quarter of the speed.
+// `tail`, faster than the short chunks would.
 struct VectorSpan {
   int32_t x0 = 0, x1 = 0, tail = 0;
   RowKernel kernel = nullptr;
@@ -172,10 +174,9 @@ VectorSpan vectorSpanOf(const YuvPlanes& in, const YuvMatrix& matrix, YuvKernel 
   if (kernel == YuvKernel::kPlain || !fitsInt16(matrix)) return span;
   const bool wide = kernel == YuvKernel::kAvx512;
   span.kernel = wide ? yuvRowAvx512 : yuvRowAvx2;
-  vectorSpan(in, wide ? 32 : 16, &span.x0, &span.x1);
-  int32_t x0;
-  span.tail = span.x1;
-  if (wide) vectorSpan(in, 16, &x0, &span.tail);
+  span.x0 = vectorStart(in);
+  span.x1 = vectorEnd(in, span.x0, wide ? 32 : 16);
+  span.tail = vectorEnd(in, span.x0, 16);
   return span;
 }
 

@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "geometry/rotate_sample.h"
 
@@ -69,12 +68,8 @@ struct Avx2Lanes {
     if (bits(m) == 0xF) {
       alignas(16) int32_t at[kCount];
       _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
-      const auto pair = [&](int q) {
-        long long v;
-        std::memcpy(&v, base + at[q], sizeof v);
-        return v;
-      };
-      pairs = _mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3));
+      pairs = _mm256_setr_epi64x(wordPairAt(base, at[0]), wordPairAt(base, at[1]), wordPairAt(base, at[2]),
+                                 wordPairAt(base, at[3]));
     } else {
       pairs = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), reinterpret_cast<const long long*>(base), index,
                                           _mm256_castpd_si256(m), 4);

@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "geometry/rotate_sample.h"
 
@@ -72,12 +71,9 @@ struct Avx512Lanes {
     if (m == 0xFF) {
       alignas(32) int32_t at[kCount];
       _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-      const auto pair = [&](int q) {
-        long long v;
-        std::memcpy(&v, base + at[q], sizeof v);
-        return v;
-      };
-      pairs = _mm512_setr_epi64(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
+      pairs = _mm512_setr_epi64(wordPairAt(base, at[0]), wordPairAt(base, at[1]), wordPairAt(base, at[2]),
+                                wordPairAt(base, at[3]), wordPairAt(base, at[4]), wordPairAt(base, at[5]),
+                                wordPairAt(base, at[6]), wordPairAt(base, at[7]));
     } else {
       pairs = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), m, index, base, 4);
     }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/rotate.h"
 #include "pixels/yuva_word.h"
@@ -59,6 +60,13 @@ static inline uint32_t sampleWord(YuvaView source, double x, double y) {
     n.p[q] = n.inside[q] ? source.row(py)[px] : 0u;
   }
   return bilinearWord(n, x - fl, y - fk, allInside);
+}
+
+// The words at `at` and `at + 1`, as one 64-bit read: a lane's two neighbours on a row.
+static inline long long wordPairAt(const uint32_t* base, int32_t at) {
+  long long pair;
+  std::memcpy(&pair, base + at, sizeof pair);
+  return pair;
 }
 
 // The value of the source pixel that (x, y) falls on, 0 off the source.
