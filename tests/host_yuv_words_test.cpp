@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "cpu_features.h"
 #include "media/clip_frames.h"
 #include "media/yuv_words.h"
+#include "media/yuv_words_avx2.h"
+#include "media/yuv_words_avx512.h"
 #include "support/media_files.h"
 #include "support/test_home.h"
 
@@ -152,6 +155,35 @@ TEST_P(YuvKernels, EveryLayoutAndSizeMatchesThePlainConversionExactly) {
 
 INSTANTIATE_TEST_SUITE_P(, YuvKernels, ::testing::Values(YuvKernel::kPlain, YuvKernel::kAvx2, YuvKernel::kAvx512),
                          [](const ::testing::TestParamInfo<YuvKernel>& kernel) { return kernelName(kernel.param); });
+
+// Rows of pictures too large for the cache are written with streaming stores where the
+// row is aligned for them; the words must be those of ordinary stores, aligned or not.
+TEST(YuvWords, StreamedRowsHoldTheWordsOfOrdinaryStores) {
+  if (!cpuFeatures().avx2) GTEST_SKIP() << "this processor runs no vector kernel";
+  constexpr int32_t kWidth = 256;
+  std::mt19937 random(7);
+  const Picture picture = noisePicture({1, 1, false, false}, kWidth, 2, &random);
+  const YuvPlanes in = picture.planes();
+  const YuvMatrix matrix = {{{14027, -1555, 2638}, {262, 16610, -1750}, {-420, 1021, 16103}}, 16};
+  const auto row = [&](bool streamed) {
+    return YuvRow{in.plane[0], nullptr, {in.plane[1], in.plane[2]}, {in.plane[1], in.plane[2]}, 1, false, streamed};
+  };
+  using Kernel = void (*)(const YuvRow&, const YuvMatrix&, int32_t, int32_t, uint32_t*);
+  std::vector<std::pair<const char*, Kernel>> kernels = {{"Avx2", yuvRowAvx2}};
+  if (cpuFeatures().avx512bw) kernels.emplace_back("Avx512", yuvRowAvx512);
+  // Room for a row that starts on a cache line and for one that starts a word past it.
+  alignas(64) uint32_t plain[kWidth + 16], streamed[kWidth + 16];
+  for (const auto& [name, kernel] : kernels)
+    for (int32_t shift : {0, 1}) {
+      std::fill(std::begin(plain), std::end(plain), 0u);
+      std::fill(std::begin(streamed), std::end(streamed), 0u);
+      kernel(row(false), matrix, 0, kWidth - 32, plain + shift);
+      kernel(row(true), matrix, 0, kWidth - 32, streamed + shift);
+      EXPECT_TRUE(std::equal(std::begin(plain), std::end(plain), std::begin(streamed)))
+          << name << " kernel, row " << shift << " words past a cache line";
+      EXPECT_NE(plain[shift], 0u) << name;
+    }
+}
 
 TEST(YuvWords, Bt709ClipsReachStudioBt601WithinOneStep) {
   // Noise in every plane, 4:2:0 tagged BT.709 studio range, as raw frames in Matroska and

@@ -15,6 +15,10 @@ struct PixelView {
 
   uint8_t* row(int32_t y) const { return data + static_cast<ptrdiff_t>(y) * lineStride; }
   uint32_t* words(int32_t y) const { return reinterpret_cast<uint32_t*>(row(y)); }
+  // The bytes from the first row to the end of the last, gaps between rows included.
+  size_t bytesSpanned() const {
+    return static_cast<size_t>(height) * static_cast<size_t>(lineStride < 0 ? -lineStride : lineStride);
+  }
 };
 
 inline PixelView viewOf(const Image* image) {

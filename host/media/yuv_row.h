@@ -10,4 +10,5 @@ struct YuvRow {
   const uint8_t* far[2];   // the other one of the two around it (the same when not halved)
   int shiftX;
   bool centred;
+  bool streamed;           // the words go past the cache, where they are aligned for it
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/cache_bypass.h"
 #include "cpu_features.h"
 #include "media/yuv_words_avx2.h"
 #include "media/yuv_words_avx512.h"
@@ -20,10 +21,11 @@ namespace {
 constexpr int32_t kLongChunk = 64;
 constexpr int32_t kShortChunk = 16;
 
-YuvRow rowPointers(const YuvPlanes& in, int32_t y) {
+YuvRow rowPointers(const YuvPlanes& in, int32_t y, bool streamed) {
   YuvRow r;
   r.shiftX = in.chromaShiftX;
   r.centred = in.chromaCentredX;
+  r.streamed = streamed;
   r.luma = in.plane[0] + y * in.stride[0];
   r.alpha = in.plane[3] ? in.plane[3] + y * in.stride[3] : nullptr;
   int32_t near = y, far = y;
@@ -182,8 +184,8 @@ VectorSpan vectorSpanOf(const YuvPlanes& in, const YuvMatrix& matrix, YuvKernel 
 
 // Row y of the picture into `words`.
 void convertRow(const YuvPlanes& in, const YuvMatrix& matrix, const VectorSpan& span, int32_t y,
-                uint32_t* words) {
-  const YuvRow r = rowPointers(in, y);
+                bool streamed, uint32_t* words) {
+  const YuvRow r = rowPointers(in, y, streamed);
   if (span.x1 > span.x0) {
     chunksOfRow<kShortChunk>(in, matrix, r, 0, span.x0, words);
     span.kernel(r, matrix, span.x0, span.x1, words);
@@ -204,11 +206,17 @@ YuvKernel fastestYuvKernel() {
 void yuvToWordsRows(const YuvPlanes& in, const YuvMatrix& matrix, const PixelView& out, int32_t y0,
                     int32_t y1, YuvKernel kernel) {
   const VectorSpan span = vectorSpanOf(in, matrix, kernel);
-  for (int32_t y = y0; y < y1; ++y) convertRow(in, matrix, span, y, out.words(y));
+  const bool streamed = bypassesCache(out.bytesSpanned());
+  for (int32_t y = y0; y < y1; ++y) convertRow(in, matrix, span, y, streamed, out.words(y));
+  if (streamed) finishStreaming();
 }
 
 void yuvToWordsField(const YuvPlanes& in, const YuvMatrix& matrix, int32_t parity, const PixelView& field,
                      YuvKernel kernel) {
   const VectorSpan span = vectorSpanOf(in, matrix, kernel);
-  for (int32_t y = 0; y < field.height; ++y) convertRow(in, matrix, span, 2 * y + parity, field.words(y));
+  // The field's rows lie in its frame, whose size is what the cache has to hold.
+  const bool streamed = bypassesCache(field.bytesSpanned());
+  for (int32_t y = 0; y < field.height; ++y)
+    convertRow(in, matrix, span, 2 * y + parity, streamed, field.words(y));
+  if (streamed) finishStreaming();
 }

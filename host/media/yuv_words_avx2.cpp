@@ -61,6 +61,12 @@ MO3_AVX2 inline __m256i channel16(__m256i dy, __m256i du, __m256i dv, const int3
   return _mm256_min_epi16(_mm256_max_epi16(packed, zero), _mm256_set1_epi16(255));
 }
 
+// Eight words to p, past the cache with `stream` (p then 32-byte aligned).
+MO3_AVX2 inline void storeWords(uint32_t* p, __m256i words, bool stream) {
+  if (stream) _mm256_stream_si256(reinterpret_cast<__m256i*>(p), words);
+  else _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), words);
+}
+
 }  // namespace
 
 MO3_AVX2 void yuvRowAvx2(const YuvRow& row, const YuvMatrix& matrix, int32_t x0, int32_t x1,
@@ -68,6 +74,8 @@ MO3_AVX2 void yuvRowAvx2(const YuvRow& row, const YuvMatrix& matrix, int32_t x0,
   const __m256i offset = _mm256_set1_epi16(static_cast<int16_t>(matrix.lumaOffset));
   const __m256i middle = _mm256_set1_epi16(16 * 128);
   const __m256i opaque = _mm256_set1_epi16(255);
+  // Each step writes one whole cache line when it starts on one.
+  const bool stream = row.streamed && reinterpret_cast<uintptr_t>(out + x0) % 64 == 0;
   for (int32_t x = x0; x < x1; x += 16) {
     const __m256i luma = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.luma + x)));
     const __m256i dy = _mm256_slli_epi16(_mm256_sub_epi16(luma, offset), 4);
@@ -83,7 +91,7 @@ MO3_AVX2 void yuvRowAvx2(const YuvRow& row, const YuvMatrix& matrix, int32_t x0,
     const __m256i high = _mm256_or_si256(cb, _mm256_slli_epi16(y, 8));
     const __m256i w0 = _mm256_unpacklo_epi16(low, high);  // pixels 0-3 | 8-11
     const __m256i w1 = _mm256_unpackhi_epi16(low, high);  // pixels 4-7 | 12-15
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute2x128_si256(w0, w1, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8), _mm256_permute2x128_si256(w0, w1, 0x31));
+    storeWords(out + x, _mm256_permute2x128_si256(w0, w1, 0x20), stream);
+    storeWords(out + x + 8, _mm256_permute2x128_si256(w0, w1, 0x31), stream);
   }
 }

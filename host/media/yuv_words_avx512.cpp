@@ -88,6 +88,12 @@ alignas(64) constexpr uint16_t kInterleave[32] = {0,  32, 1,  33, 2,  34, 3,  35
 alignas(64) constexpr int64_t kFirstWords[8] = {0, 1, 8, 9, 2, 3, 10, 11};
 alignas(64) constexpr int64_t kSecondWords[8] = {4, 5, 12, 13, 6, 7, 14, 15};
 
+// Sixteen words to p, past the cache with `stream` (p then 64-byte aligned).
+MO3_AVX512 inline void storeWords(uint32_t* p, __m512i words, bool stream) {
+  if (stream) _mm512_stream_si512(reinterpret_cast<__m512i*>(p), words);
+  else _mm512_storeu_si512(p, words);
+}
+
 }  // namespace
 
 MO3_AVX512 void yuvRowAvx512(const YuvRow& row, const YuvMatrix& matrix, int32_t x0, int32_t x1,
@@ -98,6 +104,8 @@ MO3_AVX512 void yuvRowAvx512(const YuvRow& row, const YuvMatrix& matrix, int32_t
   const __m512i middle = _mm512_set1_epi16(16 * 128);
   const __m512i rounding = _mm512_set1_epi16(kRoundingLane);
   const __m512i opaque = _mm512_set1_epi16(255);
+  // Each step writes two whole cache lines when the first is aligned.
+  const bool stream = row.streamed && reinterpret_cast<uintptr_t>(out + x0) % 64 == 0;
   for (int32_t x = x0; x < x1; x += 32) {
     const __m512i dy = _mm512_slli_epi16(_mm512_sub_epi16(load32(row.luma + x), offset), 4);
     const __m512i du = _mm512_sub_epi16(colour32(row.near[0], row.far[0], row.shiftX, row.centred, x, interleave), middle);
@@ -114,8 +122,8 @@ MO3_AVX512 void yuvRowAvx512(const YuvRow& row, const YuvMatrix& matrix, int32_t
     const __m512i au = _mm512_unpacklo_epi8(av, uy), vy = _mm512_unpackhi_epi8(av, uy);
     const __m512i w0 = _mm512_unpacklo_epi8(au, vy);  // pixels 0-3 | 8-11 | 16-19 | 24-27
     const __m512i w1 = _mm512_unpackhi_epi8(au, vy);  // pixels 4-7 | 12-15 | 20-23 | 28-31
-    _mm512_storeu_si512(out + x, _mm512_permutex2var_epi64(w0, firstWords, w1));
-    _mm512_storeu_si512(out + x + 16, _mm512_permutex2var_epi64(w0, secondWords, w1));
+    storeWords(out + x, _mm512_permutex2var_epi64(w0, firstWords, w1), stream);
+    storeWords(out + x + 16, _mm512_permutex2var_epi64(w0, secondWords, w1), stream);
   }
 }
 

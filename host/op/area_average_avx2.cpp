@@ -12,8 +12,8 @@ namespace {
 
 // How far ahead in each row the source is fetched. A 3840 x 2160 source does not stay
 // in the cache, and the processor's own prefetching of three rows at once leaves the
-// loop waiting on memory; a few KB ahead keeps it fed.
-constexpr int32_t kFetchAhead = 4096;
+// loop waiting on memory; 2 KB ahead keeps it fed best (4 KB and 1 KB are slower).
+constexpr int32_t kFetchAhead = 2048;
 
 // The sums of four blocks from the column sums of their twelve pixels, c0 .. c11 in
 // x = (c0 c1 | c2 c3), y = (c4 c5 | c6 c7), z = (c8 c9 | c10 c11), one pixel in each
@@ -29,13 +29,13 @@ MO3_AVX2 inline __m256i blockSums(__m256i x, __m256i y, __m256i z) {
   return _mm256_add_epi16(pairs, third);
 }
 
-}  // namespace
-
-MO3_AVX2 int32_t areaAverage3WideAvx2(const PixelView& from, const PixelView& to, int32_t y,
-                                      int32_t blockRows, uint16_t half, uint16_t multiplier) {
-  const __m256i rounding = _mm256_set1_epi16(static_cast<int16_t>(half));
-  const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(multiplier));
-  const uint8_t* top = from.row(y * blockRows);
+// The row's blocks; kRows, where not 0, is blockRows known at compile time, which lets
+// the compiler unroll the block's rows (3 x 3 blocks run a fifth faster so).
+template <int32_t kRows>
+MO3_AVX2 int32_t blocksOfRow(const PixelView& from, const PixelView& to, int32_t y, int32_t blockRows,
+                             __m256i rounding, __m256i factor) {
+  const int32_t rows = kRows ? kRows : blockRows;
+  const uint8_t* top = from.row(y * rows);
   uint8_t* out = to.row(y);
   int32_t x = 0;
   for (; x + 8 <= to.width; x += 8) {
@@ -44,7 +44,8 @@ MO3_AVX2 int32_t areaAverage3WideAvx2(const PixelView& from, const PixelView& to
 #pragma GCC unroll 6
     for (__m256i& c : column) c = _mm256_setzero_si256();
     const uint8_t* in = top + x * 12;
-    for (int32_t r = 0; r < blockRows; ++r, in += from.lineStride) {
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < rows; ++r, in += from.lineStride) {
       // The step reads 96 bytes of the row, so two lines ahead cover every line.
       _mm_prefetch(reinterpret_cast<const char*>(in + kFetchAhead), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(in + kFetchAhead + 64), _MM_HINT_T0);
@@ -62,4 +63,14 @@ MO3_AVX2 int32_t areaAverage3WideAvx2(const PixelView& from, const PixelView& to
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), means);
   }
   return x;
+}
+
+}  // namespace
+
+MO3_AVX2 int32_t areaAverage3WideAvx2(const PixelView& from, const PixelView& to, int32_t y,
+                                      int32_t blockRows, uint16_t half, uint16_t multiplier) {
+  const __m256i rounding = _mm256_set1_epi16(static_cast<int16_t>(half));
+  const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(multiplier));
+  return blockRows == 3 ? blocksOfRow<3>(from, to, y, blockRows, rounding, factor)
+                        : blocksOfRow<0>(from, to, y, blockRows, rounding, factor);
 }
