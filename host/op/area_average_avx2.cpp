@@ -10,11 +10,6 @@
 
 namespace {
 
-// How far ahead in each row the source is fetched. A 3840 x 2160 source does not stay
-// in the cache, and the processor's own prefetching of three rows at once leaves the
-// loop waiting on memory; 2 KB ahead keeps it fed best (4 KB and 1 KB are slower).
-constexpr int32_t kFetchAhead = 2048;
-
 // The sums of four blocks from the column sums of their twelve pixels, c0 .. c11 in
 // x = (c0 c1 | c2 c3), y = (c4 c5 | c6 c7), z = (c8 c9 | c10 c11), one pixel in each
 // 64-bit element; `|` parts the 128-bit halves.
@@ -37,8 +32,16 @@ MO3_AVX2 int32_t blocksOfRow(const PixelView& from, const PixelView& to, int32_t
   const int32_t rows = kRows ? kRows : blockRows;
   const uint8_t* top = from.row(y * rows);
   uint8_t* out = to.row(y);
+  // A 3840 x 2160 source does not stay in the cache, and the processor's own fetching
+  // of three rows at once leaves the loop waiting on memory. The next block's rows
+  // follow this block's in memory: fetched into the cache as one run, a share a step,
+  // they are read faster than three runs side by side.
+  const uint8_t* next = top + static_cast<ptrdiff_t>(rows) * from.lineStride;
+  const ptrdiff_t fetchStep =
+      to.width >= 8 ? (rows * from.lineStride / (to.width / 8) + 63) & ~ptrdiff_t{63} : 0;
   int32_t x = 0;
-  for (; x + 8 <= to.width; x += 8) {
+  for (; x + 8 <= to.width; x += 8, next += fetchStep) {
+    for (ptrdiff_t k = 0; k < fetchStep; k += 64) _mm_prefetch(reinterpret_cast<const char*>(next + k), _MM_HINT_T2);
     // 24 source pixels, 96 bytes of each row, as 16-bit sums.
     __m256i column[6];
 #pragma GCC unroll 6
@@ -46,9 +49,6 @@ MO3_AVX2 int32_t blocksOfRow(const PixelView& from, const PixelView& to, int32_t
     const uint8_t* in = top + x * 12;
 #pragma GCC unroll 4
     for (int32_t r = 0; r < rows; ++r, in += from.lineStride) {
-      // The step reads 96 bytes of the row, so two lines ahead cover every line.
-      _mm_prefetch(reinterpret_cast<const char*>(in + kFetchAhead), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(in + kFetchAhead + 64), _MM_HINT_T0);
 #pragma GCC unroll 6
       for (int i = 0; i < 6; ++i)
         column[i] = _mm256_add_epi16(
