@@ -33,15 +33,16 @@ MO3_AVX2 int32_t blocksOfRow(const PixelView& from, const PixelView& to, int32_t
   const uint8_t* top = from.row(y * rows);
   uint8_t* out = to.row(y);
   // A 3840 x 2160 source does not stay in the cache, and the processor's own fetching
-  // of three rows at once leaves the loop waiting on memory. The next block's rows
-  // follow this block's in memory: fetched into the cache as one run, a share a step,
-  // they are read faster than three runs side by side.
+  // of the block's rows side by side leaves the loop waiting on memory. The next
+  // block's rows follow this block's in memory: fetched into the cache as one run, a
+  // share a step, they come faster than as runs side by side.
   const uint8_t* next = top + static_cast<ptrdiff_t>(rows) * from.lineStride;
   const ptrdiff_t fetchStep =
       to.width >= 8 ? (rows * from.lineStride / (to.width / 8) + 63) & ~ptrdiff_t{63} : 0;
   int32_t x = 0;
   for (; x + 8 <= to.width; x += 8, next += fetchStep) {
-    for (ptrdiff_t k = 0; k < fetchStep; k += 64) _mm_prefetch(reinterpret_cast<const char*>(next + k), _MM_HINT_T2);
+    for (ptrdiff_t k = 0; k < fetchStep; k += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(next + k), _MM_HINT_T2);
     // 24 source pixels, 96 bytes of each row, as 16-bit sums.
     __m256i column[6];
 #pragma GCC unroll 6
