@@ -6,6 +6,7 @@
 // the peer the preview's figures are compared with: a whole frame at the frame size.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "host/ug.h"
 #include "host/ureq.h"
 #include "key_nodes.h"
+#include "lifecycle/lifecycle.h"
 #include "model/layer_paths.h"
 #include "montavo3.h"
 #include "preview/preview.h"
@@ -76,11 +78,11 @@ bool openDemo() {
 // were looked at. The screen is checked again after the timed calls: those draw from
 // the pictures the preview kept from the first. The redraw's screen is the time view's: at this frame no layer lies
 // over the dragged one.
-constexpr uint64_t kTimeViewScreen = 0x62c92b70f83029b3;
-constexpr uint64_t kRedrawScreen = 0x62c92b70f83029b3;
-constexpr uint64_t kFastScreen = 0x4573fa0b2dfe1c34;
+constexpr uint64_t kTimeViewScreen = 0xd7e9f77f946a3e73;
+constexpr uint64_t kRedrawScreen = 0xd7e9f77f946a3e73;
+constexpr uint64_t kFastScreen = 0x4801bcf9200cc0b8;
 constexpr uint64_t kPathViewScreen = 0xf0f3526d08ebd3f2;
-constexpr uint64_t kRenderedFrame = 0x6e05ad8eaa906bf0;
+constexpr uint64_t kRenderedFrame = 0xd90f044f7170e0ce;
 
 // The screen as the preview left it, compared with the reference.
 bool screenIsReference(benchmark::State& state, uint64_t reference) {
@@ -150,15 +152,24 @@ void BM_RefreshPathView(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshPathView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The peer: the render's whole 1920 x 1080 frame of the same composition.
+// The peer: the render's whole 1920 x 1080 frame of the same composition, its
+// animation taken through a render's handle table as the editor's playback opens it
+// (the first frame checked shows the animation's first image).
 void BM_RenderFrame(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
+  RenderState& r = benchState.render;
+  r.animHandleCount = lstCount(&benchState.composition.layers);
+  r.animHandles =
+      static_cast<TxAnim**>(std::calloc(static_cast<size_t>(r.animHandleCount) + 1, sizeof(TxAnim*)));
+  if (!r.animHandles) return state.SkipWithError("no memory for the animation table");
   Image* checked = renderFullFrame(&benchState, 2 * kFrame);
   const bool same = outputIsReference(state, checked, kRenderedFrame);
   opFreeImage(checked);
-  if (!same) return;
-  for (auto _ : state) opFreeImage(renderFullFrame(&benchState, 2 * kFrame));
-  perSecond(state);
+  if (same) {
+    for (auto _ : state) opFreeImage(renderFullFrame(&benchState, 2 * kFrame));
+    perSecond(state);
+  }
+  closeAnimTable(&benchState);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
