@@ -6,7 +6,6 @@
 // the peer the preview's figures are compared with: a whole frame at the frame size.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -157,11 +156,7 @@ BENCHMARK(BM_RefreshPathView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // (the first frame checked shows the animation's first image).
 void BM_RenderFrame(benchmark::State& state) {
   if (!openDemo()) return state.SkipWithError("no demo project");
-  RenderState& r = benchState.render;
-  r.animHandleCount = lstCount(&benchState.composition.layers);
-  r.animHandles =
-      static_cast<TxAnim**>(std::calloc(static_cast<size_t>(r.animHandleCount) + 1, sizeof(TxAnim*)));
-  if (!r.animHandles) return state.SkipWithError("no memory for the animation table");
+  if (!openAnimTable(&benchState)) return state.SkipWithError("no memory for the animation table");
   Image* checked = renderFullFrame(&benchState, 2 * kFrame);
   const bool same = outputIsReference(state, checked, kRenderedFrame);
   opFreeImage(checked);

@@ -19,15 +19,9 @@ namespace {
 // The per-layer tables of a render: animation handles always, text sizes for a
 // full-size render.
 int32_t makeRenderTables(OperatorState* state, bool fullSize) {
-  const int32_t count = lstCount(&state->composition.layers);
-  state->render.animHandles = static_cast<TxAnim**>(std::calloc(static_cast<size_t>(count) + 1,
-                                                    sizeof(TxAnim*)));
-  state->render.animHandleCount = count;
-  if (!state->render.animHandles) {
-    MO3_ERROR("no memory for the animation table");
-    return -1;
-  }
+  if (!openAnimTable(state)) return -1;
   if (!fullSize) return 0;
+  const int32_t count = lstCount(&state->composition.layers);
   state->render.textSizes = static_cast<int32_t*>(std::calloc(static_cast<size_t>(count) + 1,
                                                   sizeof(int32_t)));
   state->render.textSizeCount = count;
@@ -71,6 +65,18 @@ int32_t prepareRender(OperatorState* state, const OperatorContext* context) {
 
   if (openRenderBackgroundAnim(state) != 0) return -1;
   return makeBorderBrush(state, state->render.images);
+}
+
+bool openAnimTable(OperatorState* state) {
+  const int32_t count = lstCount(&state->composition.layers);
+  state->render.animHandles =
+      static_cast<TxAnim**>(std::calloc(static_cast<size_t>(count) + 1, sizeof(TxAnim*)));
+  if (!state->render.animHandles) {
+    MO3_ERROR("no memory for the animation table");
+    return false;
+  }
+  state->render.animHandleCount = count;
+  return true;
 }
 
 void closeAnimTable(OperatorState* state) {

@@ -1,7 +1,6 @@
 // The main panel's commands around the tab page: resetting the page, moving through
 // layers and keys, the layers' order, playing the effect, undo and redo, the time
 // slider and its frame steps, and saving at once.
-#include <cstdlib>
 
 #include "editor/change.h"
 #include "editor/commands/command_steps.h"
@@ -17,7 +16,6 @@
 #include "model/layer_paths.h"
 #include "model/undo_history.h"
 #include "montavo3.h"
-#include "operator_log.h"
 #include "panel/editor_panel.h"
 #include "panel/updaters.h"
 #include "preview/preview.h"
@@ -115,15 +113,8 @@ void moveCurrentLayer(OperatorState* state, UgElementHandle element) {
 // The host plays the effect through the render actions, which take animations from
 // the handle table opened here; mode 1 outlines every layer but the current one, 2 all.
 void play(OperatorState* state, int32_t mode) {
-  RenderState& r = state->render;
-  const int32_t count = lstCount(&state->composition.layers);
-  r.playbackMode = mode;
-  r.animHandles = static_cast<TxAnim**>(std::calloc(static_cast<size_t>(count) + 1, sizeof(TxAnim*)));
-  if (!r.animHandles) {
-    MO3_ERROR("no memory for the animation table of a playback");
-    return;
-  }
-  r.animHandleCount = count;
+  state->render.playbackMode = mode;
+  if (!openAnimTable(state)) return;
   opPreview(0);
   closeAnimTable(state);
   refreshPreview(state);
