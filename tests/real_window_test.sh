@@ -169,10 +169,14 @@ window_case() {
   $after_run >> "$work/headless.out"
 
   # xev reports the windows mapped on the screen; a property set on the root window
-  # shows when it has started listening.
-  xev -root -event substructure -event property > "$work/xev.log" 2>&1 &
-  local watcher=$!
+  # shows when it has started listening. On a loaded machine xev now and then cannot
+  # open the display at its first try: it is started again while it is not running.
+  local watcher=""
   for _ in $(seq 100); do
+    if [ -z "$watcher" ] || ! kill -0 "$watcher" 2> /dev/null; then
+      xev -root -event substructure -event property > "$work/xev.log" 2>&1 &
+      watcher=$!
+    fi
     xprop -root -f MO3_TEST 8s -set MO3_TEST listening
     grep -q PropertyNotify "$work/xev.log" && break
     sleep 0.1
