@@ -191,6 +191,41 @@ std::map<pid_t, pid_t> processesNamed(const std::string& text) {
 
 int processesNaming(const std::string& text) { return static_cast<int>(processesNamed(text).size()); }
 
+// The processor time a process has had, in clock ticks (user and system).
+long cpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = fields.rfind(')');
+  if (close == std::string::npos) return 0;
+  // After the name: state, ppid, pgrp, session, tty, tpgid, flags, four fault counts,
+  // then utime and stime.
+  std::istringstream rest(fields.substr(close + 1));
+  std::string skipped;
+  for (int i = 0; i < 11; ++i) rest >> skipped;
+  long user = 0, system = 0;
+  rest >> user >> system;
+  return user + system;
+}
+
+// The children of `parent` whose command line names `text`: from the kernel's list of
+// a process's children where it keeps one (a small read, so that a loaded machine sees
+// a new worker at once, not after a walk through every process), else from that walk.
+std::vector<pid_t> childrenNaming(pid_t parent, const std::string& text) {
+  std::vector<pid_t> children;
+  std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  if (!list) {
+    for (const auto& [pid, p] : processesNamed(text))
+      if (p == parent) children.push_back(pid);
+    return children;
+  }
+  for (pid_t pid; list >> pid;) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (line.find(text) != std::string::npos) children.push_back(pid);
+  }
+  return children;
+}
+
 TEST_F(RenderJobs, SignalsStopTheWorkersAndLeaveTheFramesFinishedInOrder) {
   // Large enough frames that the render is still going when the signal comes.
   const std::string p = project("long", kMovingBar, false, 600, "", 640, 360);
@@ -238,12 +273,13 @@ TEST_F(RenderJobs, AKilledWorkerFailsTheRenderAndIsNamed) {
     execl(MO3_BINARY_PATH, "mo3", "render", p.c_str(), "--jobs", "3", "-o", out.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // The first worker seen is killed at once: it holds its first block, as a worker
-  // does until the last blocks are handed out.
+  // The first worker seen rendering is killed: it holds a block, as a worker does from
+  // its first block until the last ones are handed out. (A worker that is killed before
+  // it has taken a block leaves the render to the others.)
   bool killed = false;
   for (int i = 0; i < 5000 && !killed; ++i, usleep(200))
-    for (const auto& [pid, parent] : processesNamed(p))
-      if (!killed && parent == render) killed = kill(pid, SIGKILL) == 0;
+    for (pid_t worker : childrenNaming(render, p))
+      if (!killed && cpuTicks(worker) > 0) killed = kill(worker, SIGKILL) == 0;
   int status = 0;
   waitpid(render, &status, 0);
   const std::string text = readFile(err);
