@@ -167,24 +167,30 @@ TEST_F(RenderJobs, EveryOutputKindAndItsSoundMatchOneProcess) {
   EXPECT_FALSE(fs::exists(dir + "/jobs_10.png"));
 }
 
+// A file of a process's folder below /proc, whole.
+std::string procFile(const fs::path& process, const char* name) {
+  std::ifstream in(process / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The fields of a process's stat after its name ("pid (name) state ppid ..."; the name
+// may hold spaces, the last bracket ends it); empty when the process is gone.
+std::istringstream statAfterName(const fs::path& process) {
+  const std::string fields = procFile(process, "stat");
+  const size_t close = fields.rfind(')');
+  return std::istringstream(close == std::string::npos ? "" : fields.substr(close + 1));
+}
+
 // The processes whose command line names `text` (a render and its workers, which are
 // copies of it), with their parents' ids.
 std::map<pid_t, pid_t> processesNamed(const std::string& text) {
   std::map<pid_t, pid_t> parents;
   for (const auto& e : fs::directory_iterator("/proc")) {
-    std::ifstream in(e.path() / "cmdline", std::ios::binary);
-    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (line.find(text) == std::string::npos) continue;
-    // stat: "pid (name) state ppid ..."; the name may hold spaces, the bracket ends it.
-    std::ifstream stat(e.path() / "stat");
-    const std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = fields.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(fields.substr(close + 1));
+    if (procFile(e.path(), "cmdline").find(text) == std::string::npos) continue;
+    std::istringstream rest = statAfterName(e.path());
     char state;
     pid_t parent = 0;
-    rest >> state >> parent;
-    parents[std::stoi(e.path().filename().string())] = parent;
+    if (rest >> state >> parent) parents[std::stoi(e.path().filename().string())] = parent;
   }
   return parents;
 }
@@ -193,13 +199,9 @@ int processesNaming(const std::string& text) { return static_cast<int>(processes
 
 // The processor time a process has had, in clock ticks (user and system).
 long cpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  const std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = fields.rfind(')');
-  if (close == std::string::npos) return 0;
   // After the name: state, ppid, pgrp, session, tty, tpgid, flags, four fault counts,
   // then utime and stime.
-  std::istringstream rest(fields.substr(close + 1));
+  std::istringstream rest = statAfterName("/proc/" + std::to_string(pid));
   std::string skipped;
   for (int i = 0; i < 11; ++i) rest >> skipped;
   long user = 0, system = 0;
@@ -218,11 +220,8 @@ std::vector<pid_t> childrenNaming(pid_t parent, const std::string& text) {
       if (p == parent) children.push_back(pid);
     return children;
   }
-  for (pid_t pid; list >> pid;) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (line.find(text) != std::string::npos) children.push_back(pid);
-  }
+  for (pid_t pid; list >> pid;)
+    if (procFile("/proc/" + std::to_string(pid), "cmdline").find(text) != std::string::npos) children.push_back(pid);
   return children;
 }
 

@@ -1,7 +1,6 @@
 #include "core/cache_bypass.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
